@@ -18,7 +18,9 @@ std::string controlName(Field field);
 class FormPort {
  public:
   virtual ~FormPort() = default;
-  // Modal prompt: the reply as typed; the empty text on Cancel or close.
+  // Modal prompt: the reply as typed (the empty text for OK on an empty
+  // entry). A port may let the user give up the whole calculation here:
+  // it then throws CalculationCancelled (app/calculation.h).
   virtual std::string ask(const std::string& message) = 0;
   // Replaces the whole text of a field.
   virtual void setText(Field field, const std::string& text) = 0;

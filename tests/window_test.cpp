@@ -1,6 +1,7 @@
 // The real window on Qt's offscreen platform: its commands, its prompts
 // answered with key events, and the texts that end up in its fields.
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -9,7 +10,9 @@
 #include <QtTest>
 #include <deque>
 #include <functional>
+#include <optional>
 
+#include "app/window/cancel_question.h"
 #include "app/window/caption_label.h"
 #include "app/window/form1.h"
 #include "app/window/layout.h"
@@ -22,7 +25,12 @@ using namespace kestavo::window;
 namespace {
 
 // Answers every modal prompt of a calculation with key events, as a user
-// would, and records what each prompt showed.
+// would, and records what each prompt showed. A reply is typed and then
+// confirmed with Enter, unless it ends in one of these actions:
+//   "<Escape>", "<Cancel>" (the button), "<Close>" (the title bar) on a
+//   prompt, after the text before it has been typed;
+//   "<放弃计算>", "<继续输入>" (clicks), "<Enter>", "<Escape>", "<Close>" on
+//   the question that a cancelled prompt asks.
 class PromptAnswerer : public QObject {
  public:
   // Lives for one calculation: a second answerer alive at the same time
@@ -34,6 +42,7 @@ class PromptAnswerer : public QObject {
 
   QStringList messages;
   QStringList stopMessages;
+  int questions = 0;     // cancel questions asked
   QStringList problems;  // anything a prompt did wrong
   // Called with each prompt before it is answered.
   std::function<void(PromptDialog*)> onPrompt;
@@ -48,21 +57,76 @@ class PromptAnswerer : public QObject {
       box->accept();
       return;
     }
-    auto* dialog = qobject_cast<PromptDialog*>(modal);
-    // Each prompt is a new dialog, possibly at the address of the last one.
-    if (dialog == nullptr || dialog->property("answered").toBool()) return;
-    dialog->setProperty("answered", true);
+    // Each dialog is a new one, possibly at the address of the last one.
+    if (modal == nullptr || modal->property("answered").toBool()) return;
+    if (auto* question = qobject_cast<CancelQuestion*>(modal)) {
+      question->setProperty("answered", true);
+      answerQuestion(question);
+    } else if (auto* dialog = qobject_cast<PromptDialog*>(modal)) {
+      dialog->setProperty("answered", true);
+      answerPrompt(dialog);
+    }
+  }
+
+  QString nextReply(const QString& asked) {
+    if (replies_.empty()) {
+      problems << "no reply left for: " + asked;
+      return "<Close>";
+    }
+    QString reply = replies_.front();
+    replies_.pop_front();
+    return reply;
+  }
+
+  void answerPrompt(PromptDialog* dialog) {
     check(dialog);
     if (onPrompt) onPrompt(dialog);
-    if (replies_.empty()) {
-      problems << "no reply left for: " + dialog->messageLabel()->text();
-      QTest::keyClick(dialog->replyEdit(), Qt::Key_Escape);
-      return;
+    QString reply = nextReply(dialog->messageLabel()->text());
+    QString action = "<Enter>";
+    if (const auto at = reply.indexOf('<'); at >= 0) {
+      action = reply.mid(at);
+      reply.truncate(at);
     }
-    const QString reply = replies_.front();
-    replies_.pop_front();
-    QTest::keyClicks(dialog->replyEdit(), reply);
-    QTest::keyClick(dialog->replyEdit(), Qt::Key_Return);
+    QLineEdit* edit = dialog->replyEdit();
+    QTest::keyClicks(edit, reply);
+    if (action != "<Enter>") cancelled_ = {dialog->messageLabel()->text(), edit->text()};
+    if (action == "<Enter>")
+      QTest::keyClick(edit, Qt::Key_Return);
+    else if (action == "<Escape>")
+      QTest::keyClick(edit, Qt::Key_Escape);
+    else if (action == "<Cancel>")
+      QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel),
+                        Qt::LeftButton);
+    else if (action == "<Close>")
+      dialog->close();
+    else
+      problems << "unknown prompt action " + action;
+  }
+
+  void answerQuestion(CancelQuestion* question) {
+    ++questions;
+    const auto* message = question->findChild<QLabel*>("message");
+    if (question->windowTitle() != "Kestavo") problems << "question title " + question->windowTitle();
+    if (!question->isModal()) problems << "question is not modal";
+    if (message->text() != "要放弃这次计算吗？已经显示的数值保持不变。")
+      problems << "question text " + message->text();
+    if (!question->continueButton()->isDefault() || question->abandonButton()->isDefault())
+      problems << "继续输入 is not the default";
+    const QString action = nextReply(message->text());
+    // Every answer but 放弃计算 reopens the cancelled prompt.
+    reopen_ = action == "<放弃计算>" ? std::nullopt : cancelled_;
+    if (action == "<放弃计算>")
+      QTest::mouseClick(question->abandonButton(), Qt::LeftButton);
+    else if (action == "<继续输入>")
+      QTest::mouseClick(question->continueButton(), Qt::LeftButton);
+    else if (action == "<Enter>")
+      QTest::keyClick(question, Qt::Key_Return);
+    else if (action == "<Escape>")
+      QTest::keyClick(question, Qt::Key_Escape);
+    else if (action == "<Close>")
+      question->close();
+    else
+      problems << "unknown question action " + action;
   }
 
   void check(PromptDialog* dialog) {
@@ -70,13 +134,22 @@ class PromptAnswerer : public QObject {
     messages << label->text();
     if (!dialog->isModal()) problems << "prompt is not modal";
     if (dialog->windowTitle() != "Kestavo") problems << "title " + dialog->windowTitle();
-    if (!dialog->replyEdit()->text().isEmpty()) problems << "entry does not start empty";
+    // A prompt starts empty, unless it is a cancelled one opened again:
+    // then it has the same message and holds what its entry held.
+    const QString held = reopen_ ? reopen_->second : QString();
+    if (reopen_ && reopen_->first != label->text())
+      problems << "reopened " + label->text() + " instead of " + reopen_->first;
+    if (dialog->replyEdit()->text() != held)
+      problems << "entry starts with '" + dialog->replyEdit()->text() + "', not '" + held + "'";
+    reopen_.reset();
     if (!label->wordWrap() || label->height() < label->heightForWidth(label->width()))
       problems << "message not shown whole: " + label->text();
   }
 
   QTimer timer_;
   std::deque<QString> replies_;
+  std::optional<std::pair<QString, QString>> cancelled_;  // message, entry text
+  std::optional<std::pair<QString, QString>> reopen_;
 };
 
 std::deque<QString> workedRunReplies() {
@@ -93,6 +166,37 @@ std::deque<QString> workedRunReplies() {
 
 QString text(Form1& form, int number, int index = -1) {
   return form.field(Field{number, index})->text();
+}
+
+// Every field after the worked run, in the order the window writes them.
+void expectWorkedRunTexts(Form1& form) {
+  const std::pair<Field, const char*> expected[] = {
+      {{1}, " 1000"},       {{2}, " 1000"},       {{3}, " 1000"},       {{4}, " 2000"},
+      {{5, 0}, " 45.0004"}, {{5, 1}, " 45.0000"}, {{5, 2}, " 45.0000"}, {{5, 3}, " 45.0000"},
+      {{5, 4}, " 45.0000"}, {{5, 5}, " 45.0000"}, {{5, 6}, " 45.0000"}, {{5, 7}, " 45.0002"},
+      {{6}, " 4秒"},        {{7}, " 2秒"},        {{8}, " 3秒"},        {{9}, "4.21单位"},
+      {{10}, "1.29秒"},     {{11}, "4.43毫米"},   {{12}, "4.43毫米"},   {{25}, " 1.92单位"},
+      {{26}, "1/225953"},   {{13}, " P1"},        {{14}, " 1500.005"},  {{15}, " 1499.995"},
+      {{16}, " B"},         {{17}, " 1000"},      {{18}, " 2000"},      {{19}, " P2"},
+      {{20}, " 499.998"},   {{21}, " 1499.998"},  {{22}, " A"},         {{23}, " 1000"},
+      {{24}, " 1000"}};
+  for (const auto& [field, shown] : expected)
+    QCOMPARE(form.field(field)->text(), QString::fromUtf8(shown));
+}
+
+// The text of every field, by control name.
+std::map<QString, QString> fieldTexts(Form1& form) {
+  std::map<QString, QString> texts;
+  for (const auto& control : fieldSpecs())
+    texts[QString::fromStdString(controlName(control.field))] = form.field(control.field)->text();
+  return texts;
+}
+
+// A dialog still open after a calculation ended would be a leak of input.
+bool noDialogOpen() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (qobject_cast<QDialog*>(w) && w->isVisible()) return false;
+  return QApplication::activeModalWidget() == nullptr;
 }
 
 }  // namespace
@@ -162,18 +266,7 @@ class WindowTest : public QObject {
         QString("这次输入的起始点 A 的纵座标 Xa是否正确?  输入正确按 Enter 键或 OK 键( 即:Enter "
                 "键或 OK 键 );  输入错误按零( 即:0 )"));
 
-    const std::pair<Field, const char*> expected[] = {
-        {{1}, " 1000"},       {{2}, " 1000"},       {{3}, " 1000"},       {{4}, " 2000"},
-        {{5, 0}, " 45.0004"}, {{5, 1}, " 45.0000"}, {{5, 2}, " 45.0000"}, {{5, 3}, " 45.0000"},
-        {{5, 4}, " 45.0000"}, {{5, 5}, " 45.0000"}, {{5, 6}, " 45.0000"}, {{5, 7}, " 45.0002"},
-        {{6}, " 4秒"},        {{7}, " 2秒"},        {{8}, " 3秒"},        {{9}, "4.21单位"},
-        {{10}, "1.29秒"},     {{11}, "4.43毫米"},   {{12}, "4.43毫米"},   {{25}, " 1.92单位"},
-        {{26}, "1/225953"},   {{13}, " P1"},        {{14}, " 1500.005"},  {{15}, " 1499.995"},
-        {{16}, " B"},         {{17}, " 1000"},      {{18}, " 2000"},      {{19}, " P2"},
-        {{20}, " 499.998"},   {{21}, " 1499.998"},  {{22}, " A"},         {{23}, " 1000"},
-        {{24}, " 1000"}};
-    for (const auto& [field, shown] : expected)
-      QCOMPARE(form.field(field)->text(), QString::fromUtf8(shown));
+    expectWorkedRunTexts(form);
     QCOMPARE(form.label(40)->text(), QString("b(4)"));  // captions stay
     QCOMPARE(form.label(41)->text(), QString("b(5)"));
   }
@@ -214,22 +307,98 @@ class WindowTest : public QObject {
     QCOMPARE(text(form, 13), QString(" P1"));
   }
 
-  void cancelAndEscapeGiveTheEmptyReply() {
-    Form1 form;
-    form.show();
-    for (const int key : {int(Qt::Key_Escape), -1}) {
-      QString reply = "unset";
-      QTimer::singleShot(10, [&] {
-        auto* dialog = qobject_cast<PromptDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        QTest::keyClicks(dialog->replyEdit(), "123");
-        if (key == Qt::Key_Escape)
-          QTest::keyClick(dialog->replyEdit(), Qt::Key_Escape);
-        else
-          dialog->reject();
-      });
-      reply = PromptDialog::ask("请输入观测角的数值 B(i):", &form);
-      QCOMPARE(reply, QString());
+  // Cancel, Escape or closing any prompt asks whether to give up; giving
+  // up ends the calculation silently with every field as it stands, and
+  // the next Calculate starts afresh.
+  void abandonedCalculationKeepsTheFields() {
+    struct Case {
+      const char* where;
+      std::deque<QString> replies;
+      std::vector<std::pair<Field, QString>> changed;  // fields written before giving up
+    };
+    const std::deque<QString> coordinates = {"1001", "", "1002", "", "1003", "", "2004", ""};
+    auto then = [](std::deque<QString> head, std::initializer_list<QString> tail) {
+      head.insert(head.end(), tail);
+      return head;
+    };
+    const Case cases[] = {
+        {"Escape at the first prompt", {"12<Escape>", "<放弃计算>"}, {}},
+        {"a name prompt closed",
+         then(coordinates, {"P1", "<Close>", "<放弃计算>"}),
+         {{{1}, " 1001"}, {{2}, " 1002"}, {{3}, " 1003"}, {{4}, " 2004"}}},
+        {"Cancel at an angle's re-entry prompt",
+         then(coordinates, {"a", "b", "c", "d", "45.1", "0", "<Cancel>", "<放弃计算>"}),
+         {{{1}, " 1001"}, {{2}, " 1002"}, {{3}, " 1003"}, {{4}, " 2004"}, {{5, 0}, " "}}},
+    };
+    for (const Case& c : cases) {
+      Form1 form;
+      form.show();
+      {
+        PromptAnswerer first(workedRunReplies());
+        QTest::mouseClick(form.command(1), Qt::LeftButton);
+        QVERIFY(first.done());
+      }
+      auto expected = fieldTexts(form);
+      for (const auto& [field, shown] : c.changed)
+        expected[QString::fromStdString(controlName(field))] = shown;
+      {
+        PromptAnswerer answerer(c.replies);
+        QTest::mouseClick(form.command(1), Qt::LeftButton);
+        QVERIFY2(answerer.problems.isEmpty(), qPrintable(answerer.problems.join("\n")));
+        QVERIFY2(answerer.done(), c.where);
+        QCOMPARE(answerer.questions, 1);
+        QVERIFY2(answerer.stopMessages.isEmpty(), c.where);  // giving up is no failure
+        QVERIFY2(noDialogOpen(), c.where);
+      }
+      QVERIFY2(fieldTexts(form) == expected, c.where);
+
+      PromptAnswerer again(workedRunReplies());
+      QTest::mouseClick(form.command(1), Qt::LeftButton);
+      QVERIFY2(again.problems.isEmpty(), qPrintable(again.problems.join("\n")));
+      QVERIFY(again.done());
+      QCOMPARE(again.messages.first(), QString("请输入起始点 A 的纵座标 Xa:"));
+      expectWorkedRunTexts(form);
+    }
+  }
+
+  // Any answer but 放弃计算 reopens the cancelled prompt with its message
+  // and its entry text, and the run goes on as if nothing had happened.
+  void goingOnAfterCancelLosesNothing() {
+    struct Case {
+      const char* how;
+      QString cancel;  // typed into the third angle's question, then the action
+      QString answer;  // to the cancel question
+      QString reply;   // typed into the reopened question
+    };
+    const Case cases[] = {
+        {"Cancel, 继续输入", "<Cancel>", "<继续输入>", ""},
+        {"Cancel with text, Enter", "5<Cancel>", "<Enter>", "<Enter>"},
+        {"title-bar close, Escape", "<Close>", "<Escape>", ""},
+        {"Escape, question closed", "<Escape>", "<Close>", ""},
+    };
+    for (const Case& c : cases) {
+      Form1 form;
+      form.show();
+      std::deque<QString> replies = workedRunReplies();
+      // Four coordinates (eight replies for Xa and Ya, four for Xb and Yb),
+      // four names, then two replies per angle: the third angle's question.
+      const auto question = replies.begin() + 21;
+      QCOMPARE(*(question - 1), QString("45.0000"));
+      replies.insert(replies.erase(question), {c.cancel, c.answer, c.reply});
+      PromptAnswerer answerer(replies);
+      int reopened = 0;
+      answerer.onPrompt = [&](PromptDialog* dialog) {
+        if (dialog->messageLabel()->text().startsWith("已经输入的观测角") && answerer.questions == 1 &&
+            reopened++ == 0)
+          QCOMPARE(text(form, 5, 2), QString(" 45.0000"));
+      };
+      QTest::mouseClick(form.command(1), Qt::LeftButton);
+      QVERIFY2(answerer.problems.isEmpty(), qPrintable(answerer.problems.join("\n")));
+      QVERIFY2(answerer.done(), c.how);
+      QCOMPARE(answerer.questions, 1);
+      QCOMPARE(reopened, 6);  // the reopened question and the five angles after it
+      QVERIFY(answerer.stopMessages.isEmpty());
+      expectWorkedRunTexts(form);
     }
   }
 

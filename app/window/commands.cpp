@@ -14,6 +14,8 @@ void calculateCommand(FormPort& form, QWidget* window) {
                     QMessageBox::Ok, window);
     box.setObjectName(QStringLiteral("StopMessage"));
     box.exec();
+  } catch (const CalculationCancelled&) {
+    // The user chose to give up: the fields stay as they are, nothing to tell.
   }
 }
 

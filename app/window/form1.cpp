@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "app/calculation.h"
 #include "app/window/caption_label.h"
 #include "app/window/commands.h"
 #include "app/window/layout.h"
@@ -99,7 +100,9 @@ void Form1::paintEvent(QPaintEvent*) {
 }
 
 std::string WindowFormPort::ask(const std::string& message) {
-  return PromptDialog::ask(QString::fromStdString(message), &form_).toStdString();
+  const std::optional<QString> reply = PromptDialog::ask(QString::fromStdString(message), &form_);
+  if (!reply) throw CalculationCancelled();
+  return reply->toStdString();
 }
 
 void WindowFormPort::setText(Field field, const std::string& text) {

@@ -1,5 +1,7 @@
 #include "app/window/prompt_dialog.h"
 
+#include "app/window/cancel_question.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -13,8 +15,8 @@ constexpr int kMessageWidthPixels = 420;  // the longest question in about three
 
 }  // namespace
 
-PromptDialog::PromptDialog(const QString& message, QWidget* parent)
-    : QDialog(parent), message_(new QLabel(message, this)), reply_(new QLineEdit(this)) {
+PromptDialog::PromptDialog(const QString& message, QWidget* parent, const QString& held)
+    : QDialog(parent), message_(new QLabel(message, this)), reply_(new QLineEdit(held, this)) {
   setObjectName(QStringLiteral("PromptDialog"));
   setWindowTitle(QStringLiteral("Kestavo"));
   setModal(true);
@@ -39,9 +41,14 @@ PromptDialog::PromptDialog(const QString& message, QWidget* parent)
   reply_->setFocus();
 }
 
-QString PromptDialog::ask(const QString& message, QWidget* parent) {
-  PromptDialog dialog(message, parent);
-  return dialog.exec() == QDialog::Accepted ? dialog.reply_->text() : QString();
+std::optional<QString> PromptDialog::ask(const QString& message, QWidget* parent) {
+  QString held;
+  for (;;) {
+    PromptDialog dialog(message, parent, held);
+    if (dialog.exec() == QDialog::Accepted) return dialog.reply_->text();
+    held = dialog.reply_->text();
+    if (CancelQuestion::abandon(parent)) return std::nullopt;
+  }
 }
 
 }  // namespace kestavo::window

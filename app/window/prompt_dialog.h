@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -12,10 +13,13 @@ class PromptDialog : public QDialog {
   Q_OBJECT
 
  public:
-  PromptDialog(const QString& message, QWidget* parent);
+  // held: what the entry line holds when it opens (empty for a new prompt).
+  PromptDialog(const QString& message, QWidget* parent, const QString& held = {});
 
-  // The reply as typed on OK; the empty text on Cancel, Escape or close.
-  static QString ask(const QString& message, QWidget* parent);
+  // The reply as typed on OK. Cancel, Escape or closing the prompt ask
+  // whether to give up the calculation: nullopt when the user does, else
+  // the same prompt opens again with the text its entry line held.
+  static std::optional<QString> ask(const QString& message, QWidget* parent);
 
   QLabel* messageLabel() const { return message_; }
   QLineEdit* replyEdit() const { return reply_; }
