@@ -6,6 +6,9 @@
 # a display.
 KESTAVO_BUILD_PACKAGES=(cmake g++ make libgtest-dev qt6-base-dev qt6-qpa-plugins
                         fonts-arphic-uming fonts-liberation2 fonts-dejavu-core)
+# Eigen serves one test only: a rigorous least-squares adjustment to check
+# the condition adjustment against.
+KESTAVO_TEST_PACKAGES=(libeigen3-dev)
 # libFuzzer comes with clang's runtime.
 KESTAVO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 KESTAVO_BENCH_PACKAGES=(libbenchmark-dev)

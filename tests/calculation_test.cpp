@@ -94,7 +94,7 @@ struct StopCase {
   const char* name;
   std::vector<std::string> coordinates;
   std::vector<std::string> angles;
-  const char* messagePart;  // names the quantity or the angle
+  const char* messagePart;  // names the quantity or the angle; may be the whole message
   const char* lastWrite;    // the field written just before the stop
 };
 
@@ -132,7 +132,12 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"AngleZeroAfterFirstGroup",
                  {"1000", "1000", "1000", "2000"},
                  {"45", "90", "0", "45", "45", "45", "45", "45"},
-                 "b(3)",
+                 "计算中止：第一组改正后观测角 b(3) 为 0°，其正切为零，计算 dOdd(2) 时除数为零。",
+                 "Text7"},
+        StopCase{"LogSineCoefficientOverflows",
+                 {"1000", "1000", "1000", "2000"},
+                 {"45", "90", "1e-307", "45", "45", "45", "45", "45"},
+                 "计算中止：dOdd(2) 的计算结果超出数值范围，请检查输入的数据。",
                  "Text7"},
         StopCase{"AngleBeyond180HasNoLogSine",
                  {"1000", "1000", "1000", "2000"},

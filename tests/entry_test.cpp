@@ -28,10 +28,76 @@ const std::string kAngleReentry = "输入观测角正确的数值 B(i):";
 const std::string kNamePromptText =
     "请由第一个待定点开始以顺时针次序输入各个待定点的点名 na(i)，最后输入起算点A的点名";
 
+// Every prompt text written out once more, apart from the code's own table,
+// so that a changed character, blank or punctuation mark in either shows.
+struct ValueTexts {
+  const char* value;
+  const char* firstPrompt;
+  const char* firstQuestion;
+  const char* reentryPrompt;
+  const char* laterQuestion;
+};
+
+const ValueTexts kExpectedTexts[] = {
+    {"Xa",
+     "请输入起始点 A 的纵座标 Xa:",
+     "已经输入的起始点 A 的纵座标 Xa 是否正确?  输入正确按 Enter 键或 OK 键( 即:Enter 键或 OK 键 );  输入错误按零( 即:0 )",
+     "输入起始点 A 正确的纵座标 Xa:",
+     "这次输入的起始点 A 的纵座标 Xa是否正确?  输入正确按 Enter 键或 OK 键( 即:Enter 键或 OK 键 );  输入错误按零( 即:0 )"},
+    {"Ya",
+     "请输入起始点A的横座标 Ya:",
+     "已经输入的起始点 A 的横座标 Ya 是否正确?  输入正确按 Enter 键或 OK 键( 即:Enter 键或 OK 键 );  输入错误按零( 即:0 )",
+     "输入起始点 A 正确的横座标 Ya:",
+     "这次输入的起始点 A 的横座标 Ya 是否正确?  输入正确按 Enter 键或 OK 键( 即:Enter 键或 OK 键 );  输入错误按零( 即:0 )"},
+    {"Xb",
+     "请输入起始点B的纵座标 Xb:",
+     "已经输入的起始点 B 的纵座标 Xb 是否正确?  输入正确按 Enter 键或 OK 键( 即:Enter 键或 OK 键 );  输入错误按零( 即:0 )",
+     "输入起始点 B 正确的纵座标 Xb:",
+     "这次输入的起始点 B 的纵座标 Xb 是否正确?  输入正确按 Enter 键或 OK 键( 即:Enter 键或 OK 键 );  输入错误按零( 即:0 )"},
+    {"Yb",
+     "请输入起始点B的横座标 Yb:",
+     "已经输入的起始点 B 的横座标 Yb 是否正确?  输入正确按 Enter 键或 OK 键( 即:Enter 键或 OK 键 );  输入错误按零( 即:0 )",
+     "输入起始点 B 正确的横座标 Yb:",
+     "这次输入的起始点 B 的横座标 Yb 是否正确?  输入正确按 Enter 键或 OK 键( 即:Enter 键或 OK 键 );  输入错误按零( 即:0 )"},
+    {"B(i)",
+     "请输入观测角的数值 B(i):",
+     "已经输入的观测角 B(i) 的数值是否正确?  输入正确按 Enter 键或 OK 键( 即:Enter 键或 OK 键 );  输入错误按零( 即:0 )",
+     "输入观测角正确的数值 B(i):",
+     "已经输入的观测角 B(i) 的数值是否正确?  输入正确按 Enter 键或 OK 键( 即:Enter 键或 OK 键 );  输入错误按零( 即:0 )"},
+};
+const char* const kExpectedNamePrompt =
+    "请由第一个待定点开始以顺时针次序输入各个待定点的点名 na(i)，最后输入起算点A的点名";
+
+// Each value corrected twice shows all four of its texts in order.
+TEST(EnterInputTest, EveryPromptTextLiterally) {
+  std::vector<std::string> replies, expected;
+  auto value = [&](const ValueTexts& t, const char* typed) {
+    replies.insert(replies.end(), {typed, "0", typed, "0", typed, ""});
+    for (const char* text : {t.firstPrompt, t.firstQuestion, t.reentryPrompt, t.laterQuestion,
+                             t.reentryPrompt, t.laterQuestion})
+      expected.push_back(std::string("ask ") + text);
+  };
+  const char* const coordinates[] = {"1000", "1000", "1000", "2000"};
+  for (int i = 0; i < 4; ++i) value(kExpectedTexts[i], coordinates[i]);
+  for (const char* name : {"P1", "B", "P2", "A"}) {
+    replies.push_back(name);
+    expected.push_back(std::string("ask ") + kExpectedNamePrompt);
+  }
+  for (int i = 0; i < 8; ++i) value(kExpectedTexts[4], "45");
+
+  ScriptedForm form(replies);
+  AdjustWork work;
+  enterInput(work, form);
+  std::vector<std::string> asked;
+  for (const auto& entry : form.log)
+    if (entry.rfind("ask ", 0) == 0) asked.push_back(entry);
+  EXPECT_EQ(asked, expected);
+}
+
 double askXa(ScriptedForm& form) { return askConfirmed(form, kCoordinateTexts[0], Field{1}); }
 
 TEST(AskConfirmedTest, AnythingButZeroConfirms) {
-  for (const char* answer : {"", "1", "7", "2.5", "ok", "是", " "}) {
+  for (const char* answer : {"", "1", "7", "2.5", "-1", "-0.5", "－３", "ok", "是", " "}) {
     ScriptedForm form({"2345.678", answer});
     EXPECT_EQ(askXa(form), 2345.678) << answer;
     const std::vector<std::string> expected = {"ask " + kXaPrompt, "Text1= 2345.678",

@@ -29,6 +29,8 @@ TEST(ReadNumberTest, PlainDecimalsAndTheirFullWidthForms) {
       {"\u3000１２．５\u3000", 12.5},  // ideographic spaces and full-width digits
       {"－４５．３０１５", -45.3015},
       {"＋３", 3},
+      {"０１２３４５６７８９", 123456789},  // every full-width digit
+      {"９８．７６", 98.76},
       {"１ｅ３", 1000},
       {"１Ｅ－２", 0.01},
       {"0.1", 0.1},  // the nearest double
