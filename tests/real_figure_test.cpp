@@ -35,10 +35,20 @@ std::vector<std::string> repliesOf(const RealFigure& figure, double shiftX = 0, 
                                    {figure.angles.begin(), figure.angles.end()});
 }
 
-// Relative agreement far tighter than any slip yet loose enough for a C
-// library whose sine may differ from glibc's in the last bit.
+// The expectations were computed with glibc's sine, cosine, tangent,
+// arctangent and logarithm, so with glibc every double is the same to the
+// last bit. Another C library may round those functions differently in the
+// last bit, which moves a result in its last places and never a text: there
+// the values agree to 1e-9 relative (1e-6 m for coordinates), still far
+// closer than any slip.
+#ifdef __GLIBC__
+constexpr double kRelative = 0, kMetres = 0;
+#else
+constexpr double kRelative = 1e-9, kMetres = 1e-6;
+#endif
+
 void expectClose(double actual, double expected, const char* what, const char* figure) {
-  EXPECT_LE(std::fabs(actual - expected), 1e-9 * std::max(1.0, std::fabs(expected)))
+  EXPECT_LE(std::fabs(actual - expected), kRelative * std::max(1.0, std::fabs(expected)))
       << figure << " " << what << ": " << actual << " instead of " << expected;
 }
 
@@ -66,13 +76,14 @@ TEST_P(RealFigureTest, IntermediateValues) {
       {"sSel2", {work.sSel2, f.sSel2}}};
   for (const auto& [name, pair] : values) expectClose(pair.first, pair.second, name, f.name);
   for (int j = 1; j <= 8; ++j)
-    EXPECT_NEAR(work.B[j], f.adjusted[j], 1e-12) << f.name << " adjusted b(" << j << ")";
-  // Coordinates to a micrometre: the displayed millimetre is not enough.
+    expectClose(work.B[j], f.adjusted[j], ("adjusted b(" + std::to_string(j) + ")").c_str(), f.name);
+  // Coordinates closer than the displayed millimetre.
   const std::pair<const char*, std::pair<double, double>> points[] = {
       {"Xp1", {work.Xp1, f.Xp1}}, {"Yp1", {work.Yp1, f.Yp1}}, {"XBc", {work.XBc, f.XBc}},
       {"YBc", {work.YBc, f.YBc}}, {"Xp2", {work.Xp2, f.Xp2}}, {"Yp2", {work.Yp2, f.Yp2}},
       {"XAc", {work.XAc, f.XAc}}, {"YAc", {work.YAc, f.YAc}}};
-  for (const auto& [name, pair] : points) EXPECT_NEAR(pair.first, pair.second, 1e-6) << f.name << " " << name;
+  for (const auto& [name, pair] : points)
+    EXPECT_NEAR(pair.first, pair.second, kMetres) << f.name << " " << name;
 }
 
 // Moving A and B by one vector moves every computed point by it and leaves
