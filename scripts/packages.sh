@@ -4,11 +4,15 @@
 # The window needs Qt 6 Widgets and the fonts that stand in for its
 # families; qt6-qpa-plugins brings the VNC platform for machines without
 # a display.
-KESTAVO_BUILD_PACKAGES=(cmake g++ make libgtest-dev qt6-base-dev qt6-qpa-plugins
+KESTAVO_BUILD_PACKAGES=(cmake g++ make libgtest-dev qt6-base-dev qt6-qpa-plugins libqt6svg6
                         fonts-arphic-uming fonts-liberation2 fonts-dejavu-core)
 # Eigen serves one test only: a rigorous least-squares adjustment to check
 # the condition adjustment against.
 KESTAVO_TEST_PACKAGES=(libeigen3-dev)
+# The Debian package: dpkg-dev for the build flags and the library
+# dependencies; the ecosystem's own checkers; an X server for the check that
+# the packaged program shows its window.
+KESTAVO_PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream xvfb x11-utils)
 # libFuzzer comes with clang's runtime.
 KESTAVO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 KESTAVO_BENCH_PACKAGES=(libbenchmark-dev)

@@ -1,6 +1,8 @@
 // The real window on Qt's offscreen platform: its commands, its prompts
 // answered with key events, and the texts that end up in its fields.
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -400,6 +402,25 @@ class WindowTest : public QObject {
       QVERIFY(answerer.stopMessages.isEmpty());
       expectWorkedRunTexts(form);
     }
+  }
+
+  // The desktop icon is the window icon, drawn from its SVG at any size.
+  void windowShowsTheDesktopIcon() {
+    Form1 form;
+    form.show();
+    const QIcon icon = form.windowIcon();
+    for (const int size : {16, 256}) {
+      const QImage image = icon.pixmap(size, size).toImage();
+      QCOMPARE(image.width(), size);
+      // The red base line crosses the middle row.
+      bool red = false;
+      for (int x = 0; x < size; ++x) {
+        const QColor c = image.pixelColor(x, size * 30 / 64);
+        red = red || (c.red() > 200 && c.green() < 80 && c.blue() < 80);
+      }
+      QVERIFY2(red, qPrintable(QString("no base line at %1 px").arg(size)));
+    }
+    QCOMPARE(QGuiApplication::desktopFileName(), QString("org.kestavo.Kestavo"));
   }
 
   void focusOrderAndInitialFocus() {

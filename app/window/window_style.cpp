@@ -1,6 +1,7 @@
 #include "app/window/window_style.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QStyleFactory>
 
 namespace kestavo::window {
@@ -28,6 +29,10 @@ void setUpApplication(QApplication& app) {
   QFont::insertSubstitutions(QString::fromUtf8("宋体"), kSongStyle);
   QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), sans);
   QFont::insertSubstitutions(QStringLiteral("Microsoft Sans Serif"), sans);
+  // The desktop entry's name lets a Wayland desktop find the icon and menu
+  // entry of the running window.
+  app.setDesktopFileName(QStringLiteral("org.kestavo.Kestavo"));
+  app.setWindowIcon(QIcon(QStringLiteral(":/org.kestavo.Kestavo.svg")));
 }
 
 }  // namespace kestavo::window
