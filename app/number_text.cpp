@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace kestavo {
@@ -40,6 +41,21 @@ std::string plainText(long long scaled, int decimals) {
   return out;
 }
 
+// |r| as d.dddddddddddddde+XX: 15 significant digits and the exponent.
+std::string scientific(double magnitude) {
+  char buf[40];
+#if defined(__EMSCRIPTEN__)
+  // This toolchain's C++ library has no to_chars for doubles. Its C library
+  // knows only the "C" locale and rounds exactly, as to_chars does.
+  const int length = std::snprintf(buf, sizeof buf, "%.*e", kSignificantDigits - 1, magnitude);
+  return std::string(buf, static_cast<std::size_t>(length));
+#else
+  const auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
+                                 kSignificantDigits - 1);
+  return std::string(buf, res.ptr);
+#endif
+}
+
 }  // namespace
 
 std::string numberText(double x, int decimals) {
@@ -52,11 +68,8 @@ std::string numberText(double x, int decimals) {
   if (std::fabs(scaled) < kPlainLimit) return plainText(static_cast<long long>(scaled), decimals);
   const double r = std::isfinite(scaled) ? scaled / scale : x;
 
-  // d.dddddddddddddde+XX: the 15 significant digits and the exponent.
-  char buf[40];
-  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(r), std::chars_format::scientific,
-                                 kSignificantDigits - 1);
-  const std::string_view sci(buf, res.ptr - buf);
+  const std::string sciText = scientific(std::fabs(r));
+  const std::string_view sci(sciText);
   const auto ePos = sci.find('e');
   std::string digits(1, sci[0]);
   digits += sci.substr(2, ePos - 2);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace kestavo {
@@ -115,13 +116,24 @@ std::optional<double> readNumber(std::string_view reply) {
   if (i != s.size()) return std::nullopt;
 
   if (!nonZeroDigit) return negative ? -0.0 : 0.0;  // any zero, whatever its exponent
-  double value = 0;
   const std::string_view unsignedPart = s.substr(mantissaStart);
+#if defined(__EMSCRIPTEN__)
+  // This toolchain's C++ library has no from_chars for doubles. Its C
+  // library knows only the "C" locale, where strtod reads exactly what
+  // from_chars would, and the grammar above is already checked.
+  const std::string copy(unsignedPart);
+  char* end = nullptr;
+  const double value = std::strtod(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size()) return std::nullopt;
+#else
+  double value = 0;
   const auto result =
       std::from_chars(unsignedPart.data(), unsignedPart.data() + unsignedPart.size(), value,
                       std::chars_format::general);
   if (result.ec != std::errc() || result.ptr != unsignedPart.data() + unsignedPart.size())
     return std::nullopt;
+#endif
+  // Too large or too small for a double: no number, not infinity or zero.
   if (!std::isfinite(value) || value == 0) return std::nullopt;
   return negative ? -value : value;
 }

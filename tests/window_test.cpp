@@ -17,7 +17,7 @@
 #include "app/window/cancel_question.h"
 #include "app/window/caption_label.h"
 #include "app/window/form1.h"
-#include "app/window/layout.h"
+#include "app/layout.h"
 #include "app/window/prompt_dialog.h"
 #include "app/window/window_style.h"
 

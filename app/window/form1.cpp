@@ -8,7 +8,7 @@
 #include "app/calculation.h"
 #include "app/window/caption_label.h"
 #include "app/window/commands.h"
-#include "app/window/layout.h"
+#include "app/layout.h"
 #include "app/window/prompt_dialog.h"
 #include "app/window/window_style.h"
 
@@ -18,17 +18,6 @@ namespace {
 int pixels(int twips) { return qRound(twips / static_cast<double>(kTwipsPerPixel)); }
 QRect pixelRect(const Twips& t) {
   return QRect(pixels(t.left), pixels(t.top), pixels(t.width), pixels(t.height));
-}
-
-// A screen reader tells the fields apart by their captions.
-QString captionsOf(const FieldSpec& control) {
-  QStringList parts;
-  for (const int label : control.labels)
-    if (label != 0) {
-      for (const auto& l : labelSpecs())
-        if (l.number == label) parts << QString::fromUtf8(l.caption).simplified();
-    }
-  return parts.join(QLatin1Char(' '));
 }
 
 }  // namespace
@@ -55,7 +44,7 @@ Form1::Form1() : port_(std::make_unique<WindowFormPort>(*this)) {
     edit->setObjectName(QString::fromStdString(name));
     edit->setFont(windowFont(kFieldFont));
     edit->setGeometry(pixelRect(control.place));
-    edit->setAccessibleName(captionsOf(control));
+    edit->setAccessibleName(QString::fromStdString(fieldCaption(control)));
     fields_[name] = edit;
   }
   for (const auto& control : buttonSpecs()) {

@@ -2,7 +2,7 @@
 #include <QColor>
 #include <QFont>
 
-#include "app/window/layout.h"
+#include "app/layout.h"
 
 class QApplication;
 
@@ -10,7 +10,6 @@ namespace kestavo::window {
 
 inline const QColor kBackground{255, 255, 192};  // light yellow
 inline const QColor kButtonFace{192, 255, 255};  // light cyan
-inline constexpr int kMarginPixels = 16;
 
 // Bold, in the family and size of the layout's font key.
 QFont windowFont(Font font);

@@ -1,13 +1,14 @@
 #pragma once
-// The layout of the main window as data: every control with its name,
-// caption, place and font. Places are in twips from the top-left corner of
-// the client area; 15 twips are one pixel at 96 dpi.
+// The layout of the main window as data, shared by every front end: each
+// control with its name, caption, place and font. Places are in twips from
+// the top-left corner of the client area; 15 twips are one pixel at 96 dpi.
 #include <array>
 #include <span>
+#include <string>
 
 #include "app/form_port.h"
 
-namespace kestavo::window {
+namespace kestavo {
 
 struct Twips {
   int left, top, width, height;
@@ -49,6 +50,8 @@ struct LineSpec {
 inline constexpr int kTwipsPerPixel = 15;
 inline constexpr int kFieldHeight = 270;
 inline constexpr int kLineWidthPixels = 2;
+// Room around the controls, right and below, in pixels.
+inline constexpr int kMarginPixels = 16;
 inline constexpr Font kWindowFont = Font::F1;
 inline constexpr Font kFieldFont = Font::F6;
 inline constexpr Font kButtonFont = Font::F2;
@@ -65,4 +68,9 @@ std::span<const LineSpec> lineSpecs();
 // Control names in the order of the Tab key.
 std::span<const char* const> tabOrder();
 
-}  // namespace kestavo::window
+// The captions of a field, each trimmed with its inner blanks collapsed,
+// joined by one blank: the name by which a screen reader tells the fields
+// apart ("w( 1--1 ) 三角形闭合差").
+std::string fieldCaption(const FieldSpec& field);
+
+}  // namespace kestavo

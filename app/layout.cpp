@@ -1,6 +1,8 @@
-#include "app/window/layout.h"
+#include "app/layout.h"
 
-namespace kestavo::window {
+#include <string_view>
+
+namespace kestavo {
 namespace {
 
 constexpr FontSpec kFonts[] = {
@@ -155,4 +157,27 @@ std::span<const ButtonSpec> buttonSpecs() { return kButtons; }
 std::span<const LineSpec> lineSpecs() { return kLines; }
 std::span<const char* const> tabOrder() { return kTabOrder; }
 
-}  // namespace kestavo::window
+std::string fieldCaption(const FieldSpec& field) {
+  std::string out;
+  for (const int number : field.labels) {
+    if (number == 0) continue;
+    for (const auto& label : kLabels) {
+      if (label.number != number) continue;
+      // Words of the caption, split at ASCII blanks.
+      const std::string_view caption = label.caption;
+      std::size_t i = 0;
+      while (i < caption.size()) {
+        while (i < caption.size() && caption[i] == ' ') ++i;
+        const std::size_t start = i;
+        while (i < caption.size() && caption[i] != ' ') ++i;
+        if (i > start) {
+          if (!out.empty()) out += ' ';
+          out.append(caption.substr(start, i - start));
+        }
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace kestavo

@@ -1,0 +1,134 @@
+#include "app/web/browser.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+// The JavaScript side of each call; the page's own script (shell.html)
+// holds the dialogs that the asynchronous ones wait for.
+// clang-format off
+EM_JS(void, js_addLabel, (const char* id, const char* caption, double left, double top,
+                          double width, double height, const char* font), {
+  const e = document.createElement('div');
+  e.id = UTF8ToString(id);
+  e.className = 'label';
+  e.textContent = UTF8ToString(caption);
+  Kestavo.place(e, left, top, width, height, UTF8ToString(font));
+});
+
+EM_JS(void, js_addField, (const char* id, const char* name, double left, double top,
+                          double width, double height, const char* font, int tabIndex), {
+  const e = document.createElement('input');
+  e.type = 'text';
+  e.id = UTF8ToString(id);
+  e.className = 'field';
+  e.setAttribute('aria-label', UTF8ToString(name));
+  e.autocomplete = 'off';
+  e.spellcheck = false;
+  e.tabIndex = tabIndex;
+  Kestavo.place(e, left, top, width, height, UTF8ToString(font));
+});
+
+EM_JS(void, js_addButton, (const char* id, const char* caption, double left, double top,
+                           double width, double height, const char* font, int tabIndex,
+                           const char* command), {
+  const e = document.createElement('button');
+  e.type = 'button';
+  e.id = UTF8ToString(id);
+  e.className = 'command';
+  e.textContent = UTF8ToString(caption);
+  e.tabIndex = tabIndex;
+  const exported = UTF8ToString(command);
+  e.addEventListener('click', () => Kestavo.command(exported));
+  Kestavo.place(e, left, top, width, height, UTF8ToString(font));
+});
+
+EM_JS(void, js_addLine, (const char* id, double x1, double y1, double x2, double y2,
+                         double width, int red), {
+  Kestavo.line(UTF8ToString(id), x1, y1, x2, y2, width, red);
+});
+
+EM_JS(void, js_finishPage, (double width, double height, const char* focusId), {
+  Kestavo.finish(width, height, UTF8ToString(focusId));
+});
+
+EM_JS(void, js_setFieldText, (const char* id, const char* text), {
+  document.getElementById(UTF8ToString(id)).value = UTF8ToString(text);
+});
+
+EM_JS(void, js_setLabelText, (const char* id, const char* text), {
+  document.getElementById(UTF8ToString(id)).textContent = UTF8ToString(text);
+});
+
+// "1" and the reply on OK; "0" and what the entry held on Cancel.
+EM_ASYNC_JS(char*, js_prompt, (const char* message, const char* held), {
+  const answer = await Kestavo.prompt(UTF8ToString(message), UTF8ToString(held));
+  return allocateUTF8(answer);
+});
+
+EM_ASYNC_JS(int, js_abandon, (), {
+  return (await Kestavo.question()) ? 1 : 0;
+});
+
+EM_ASYNC_JS(void, js_stopMessage, (const char* message), {
+  await Kestavo.stopMessage(UTF8ToString(message));
+});
+
+EM_JS(void, js_endPage, (), {
+  Kestavo.end();
+});
+// clang-format on
+
+namespace kestavo::web {
+
+void addLabel(const std::string& id, const std::string& caption, double left, double top,
+              double width, double height, const std::string& font) {
+  js_addLabel(id.c_str(), caption.c_str(), left, top, width, height, font.c_str());
+}
+
+void addField(const std::string& id, const std::string& accessibleName, double left, double top,
+              double width, double height, const std::string& font, int tabIndex) {
+  js_addField(id.c_str(), accessibleName.c_str(), left, top, width, height, font.c_str(), tabIndex);
+}
+
+void addButton(const std::string& id, const std::string& caption, double left, double top,
+               double width, double height, const std::string& font, int tabIndex,
+               const std::string& command) {
+  js_addButton(id.c_str(), caption.c_str(), left, top, width, height, font.c_str(), tabIndex,
+               command.c_str());
+}
+
+void addLine(const std::string& id, double x1, double y1, double x2, double y2, double width,
+             bool red) {
+  js_addLine(id.c_str(), x1, y1, x2, y2, width, red ? 1 : 0);
+}
+
+void finishPage(double width, double height, const std::string& focusId) {
+  js_finishPage(width, height, focusId.c_str());
+}
+
+void setFieldText(const std::string& id, const std::string& text) {
+  js_setFieldText(id.c_str(), text.c_str());
+}
+
+void setLabelText(const std::string& id, const std::string& text) {
+  js_setLabelText(id.c_str(), text.c_str());
+}
+
+std::optional<std::string> promptOnPage(const std::string& message, std::string& held) {
+  char* answer = js_prompt(message.c_str(), held.c_str());
+  const std::string text(answer + 1);
+  const bool confirmed = answer[0] == '1';
+  std::free(answer);
+  if (confirmed) return text;
+  held = text;
+  return std::nullopt;
+}
+
+bool abandonOnPage() { return js_abandon() != 0; }
+
+void stopMessageOnPage(const std::string& message) { js_stopMessage(message.c_str()); }
+
+void endPage() { js_endPage(); }
+
+}  // namespace kestavo::web

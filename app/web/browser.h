@@ -1,0 +1,36 @@
+#pragma once
+// The few calls into the browser that the page needs. Everything else of
+// the page, from its controls to the order of the prompts, is C++.
+#include <optional>
+#include <string>
+
+namespace kestavo::web {
+
+// Places one control of the layout on the page; places are CSS pixels.
+void addLabel(const std::string& id, const std::string& caption, double left, double top,
+              double width, double height, const std::string& font);
+void addField(const std::string& id, const std::string& accessibleName, double left, double top,
+              double width, double height, const std::string& font, int tabIndex);
+void addButton(const std::string& id, const std::string& caption, double left, double top,
+               double width, double height, const std::string& font, int tabIndex,
+               const std::string& command);
+void addLine(const std::string& id, double x1, double y1, double x2, double y2, double width,
+             bool red);
+// Sizes the window and lets it follow the width of a small screen.
+void finishPage(double width, double height, const std::string& focusId);
+
+void setFieldText(const std::string& id, const std::string& text);
+void setLabelText(const std::string& id, const std::string& text);
+
+// The page's modal prompt: the reply on OK, nullopt on Cancel, Escape or
+// close, with `held` set to what the entry line held then.
+std::optional<std::string> promptOnPage(const std::string& message, std::string& held);
+// The question after a cancelled prompt: true for "放弃计算".
+bool abandonOnPage();
+// A modal message with an OK button, for a stopped calculation.
+void stopMessageOnPage(const std::string& message);
+// Closes the page where the browser allows it, else shows that Kestavo
+// has ended and offers to start it again.
+void endPage();
+
+}  // namespace kestavo::web
