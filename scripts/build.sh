@@ -16,3 +16,15 @@ kestavo_build() {
     return 1
   fi
 }
+
+# Configures and builds the browser edition with Emscripten in DIR.
+#   kestavo_web_build DIR [cmake options...] [-- build options...]
+kestavo_web_build() {
+  local dir=$1
+  shift
+  # Emscripten finds Debian's acorn only there.
+  export NODE_PATH=/usr/share/nodejs
+  kestavo_build "$dir" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+    -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node "$@"
+}

@@ -13,6 +13,10 @@ KESTAVO_TEST_PACKAGES=(libeigen3-dev)
 # dependencies; the ecosystem's own checkers; an X server for the check that
 # the packaged program shows its window.
 KESTAVO_PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream xvfb x11-utils)
+# The browser edition: Emscripten with Node and Debian's acorn; its tests
+# drive Debian's Chromium through WebDriver from Debian's Python.
+KESTAVO_WEB_PACKAGES=(cmake make emscripten nodejs node-acorn)
+KESTAVO_BROWSER_TEST_PACKAGES=(chromium chromium-driver python3-selenium)
 # libFuzzer comes with clang's runtime.
 KESTAVO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 KESTAVO_BENCH_PACKAGES=(libbenchmark-dev)
