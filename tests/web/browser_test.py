@@ -18,7 +18,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
-PAGE = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else "build-web/kestavo.html"
+PAGE = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build-web/kestavo.html")
 SCREENSHOT = sys.argv[2] if len(sys.argv) > 2 else None
 
 WORKED_RUN = (["999", "0", "1000", "",   # Xa corrected once
@@ -40,7 +40,7 @@ WORKED_TEXTS = {
 QUESTION = "要放弃这次计算吗？已经显示的数值保持不变。"
 
 
-def chromium(width=1000, height=760):
+def chromium(width=1000, height=860):
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for flag in ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
@@ -186,7 +186,7 @@ class BrowserEditionTest(unittest.TestCase):
         self.assertEqual(self.page.js("return document.getElementById('Label40').textContent"), "b(4)")
         if SCREENSHOT:
             self.driver.find_element(By.ID, "Command1").send_keys(Keys.SHIFT)  # focus off the fields
-            self.driver.save_screenshot(SCREENSHOT)
+            self.driver.find_element(By.ID, "screen").screenshot(SCREENSHOT)
 
     def test_stop_keeps_the_fields_and_a_second_calculation_works(self):
         self.page.calculate(WORKED_RUN)
@@ -281,7 +281,7 @@ class BrowserEditionTest(unittest.TestCase):
                                  "return [r.right, document.documentElement.clientWidth]")
             self.assertLessEqual(scale[0], scale[1] + 0.5)
         finally:
-            self.driver.set_window_size(1000, 760)
+            self.driver.set_window_size(1000, 860)
 
     def test_end_ends_the_program(self):
         handles = len(self.driver.window_handles)
