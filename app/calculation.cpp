@@ -9,6 +9,10 @@ namespace kestavo {
 
 void runCalculation(FormPort& form) {
   AdjustWork work;
+  runStages(work, form);
+}
+
+void runStages(AdjustWork& work, FormPort& form) {
   enterInput(work, form);
   applyFirstGroup(work, form);
   buildSecondGroup(work, form);

@@ -18,6 +18,11 @@ class CalculationCancelled : public std::exception {
   const char* what() const noexcept override { return "calculation cancelled by the user"; }
 };
 
+// Runs every stage once, in the fixed order, on the given record; the
+// record keeps its values afterwards for whoever wants to look at them.
+struct AdjustWork;
+void runStages(AdjustWork& work, FormPort& form);
+
 // Runs the stages in their fixed order on a fresh working record. Throws
 // CalculationStopped when a step cannot produce its value; every field
 // written before that step keeps its text, none after it is touched.
