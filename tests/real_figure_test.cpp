@@ -27,7 +27,8 @@ std::vector<std::string> repliesOf(const RealFigure& figure, double shiftX = 0, 
   if (shiftX != 0 || shiftY != 0) {
     for (int i = 0; i < 4; ++i) {
       char text[64];
-      std::snprintf(text, sizeof text, "%.3f", std::stod(coordinates[i]) + (i % 2 ? shiftY : shiftX));
+      std::snprintf(text, sizeof text, "%.3f",
+                    std::stod(coordinates[i]) + (i % 2 ? shiftY : shiftX));
       coordinates[i] = text;
     }
   }
@@ -68,15 +69,18 @@ TEST_P(RealFigureTest, IntermediateValues) {
   ScriptedForm form(repliesOf(f));
   const AdjustWork work = testing::calculateWork(form);
   const std::pair<const char*, std::pair<double, double>> values[] = {
-      {"w(1--1)", {work.w11, f.w11}}, {"w(1--2)", {work.w12, f.w12}}, {"w(2--2)", {work.w22, f.w22}},
-      {"w(2--1)", {work.w21, f.w21}}, {"q3", {work.q3, f.q3}},        {"q4", {work.q4, f.q4}},
-      {"q5", {work.q5, f.q5}},        {"q6", {work.q6, f.q6}},        {"q7", {work.q7, f.q7}},
-      {"mb", {work.mb, f.mb}},        {"md1", {work.md1, f.md1}},     {"md2", {work.md2, f.md2}},
-      {"mlog", {work.mlog, f.mlog}},  {"m", {work.m, f.m}},           {"sSel1", {work.sSel1, f.sSel1}},
-      {"sSel2", {work.sSel2, f.sSel2}}};
+      {"w(1--1)", {work.w11, f.w11}},   {"w(1--2)", {work.w12, f.w12}},
+      {"w(2--2)", {work.w22, f.w22}},   {"w(2--1)", {work.w21, f.w21}},
+      {"q3", {work.q3, f.q3}},          {"q4", {work.q4, f.q4}},
+      {"q5", {work.q5, f.q5}},          {"q6", {work.q6, f.q6}},
+      {"q7", {work.q7, f.q7}},          {"mb", {work.mb, f.mb}},
+      {"md1", {work.md1, f.md1}},       {"md2", {work.md2, f.md2}},
+      {"mlog", {work.mlog, f.mlog}},    {"m", {work.m, f.m}},
+      {"sSel1", {work.sSel1, f.sSel1}}, {"sSel2", {work.sSel2, f.sSel2}}};
   for (const auto& [name, pair] : values) expectClose(pair.first, pair.second, name, f.name);
   for (int j = 1; j <= 8; ++j)
-    expectClose(work.B[j], f.adjusted[j], ("adjusted b(" + std::to_string(j) + ")").c_str(), f.name);
+    expectClose(work.B[j], f.adjusted[j], ("adjusted b(" + std::to_string(j) + ")").c_str(),
+                f.name);
   // Coordinates closer than the displayed millimetre.
   const std::pair<const char*, std::pair<double, double>> points[] = {
       {"Xp1", {work.Xp1, f.Xp1}}, {"Yp1", {work.Yp1, f.Yp1}}, {"XBc", {work.XBc, f.XBc}},
@@ -100,8 +104,8 @@ TEST_P(RealFigureTest, MovedAsAWhole) {
                                              {a.Xp2 + kShiftX, b.Xp2}, {a.Yp2 + kShiftY, b.Yp2},
                                              {a.XAc + kShiftX, b.XAc}, {a.YAc + kShiftY, b.YAc}};
   for (const auto& [expected, actual] : moved) EXPECT_NEAR(actual, expected, 1e-6) << figure.name;
-  for (const char* field : {"Text6", "Text7", "Text8", "Text9", "Text10", "Text11", "Text12",
-                            "Text25", "Text26"})
+  for (const char* field :
+       {"Text6", "Text7", "Text8", "Text9", "Text10", "Text11", "Text12", "Text25", "Text26"})
     EXPECT_EQ(there.texts[field], here.texts[field]) << figure.name << " " << field;
 }
 

@@ -49,7 +49,9 @@ double angleAt(const std::array<Point, 4>& p, const AngleDef& a) {
 class Random {
  public:
   explicit Random(std::uint64_t seed) : engine_(seed) {}
-  double uniform(double lo, double hi) { return lo + (hi - lo) * double(engine_() >> 11) * 0x1p-53; }
+  double uniform(double lo, double hi) {
+    return lo + (hi - lo) * double(engine_() >> 11) * 0x1p-53;
+  }
   double normal() {  // Box-Muller
     const double u = uniform(0x1p-53, 1), v = uniform(0, 1);
     return std::sqrt(-2 * std::log(u)) * std::cos(2 * 3.14159265358979323846 * v);
@@ -60,10 +62,10 @@ class Random {
 };
 
 struct Figure {
-  std::array<Point, 4> points;               // true A, B, P1, P2
-  std::array<std::string, 4> coordinates;    // Xa, Ya, Xb, Yb as typed
-  std::array<std::string, 8> packed;         // observed, DDD.MMSSss
-  std::array<double, 8> observed;            // the same, in degrees
+  std::array<Point, 4> points;             // true A, B, P1, P2
+  std::array<std::string, 4> coordinates;  // Xa, Ya, Xb, Yb as typed
+  std::array<std::string, 8> packed;       // observed, DDD.MMSSss
+  std::array<double, 8> observed;          // the same, in degrees
 };
 
 Point polar(const Point& from, double azimuthDegrees, double distance) {
@@ -96,7 +98,8 @@ Figure randomFigure(Random& random) {
     f.points = {A, B, P1, P2};
     bool realistic = true;
     for (int j = 0; j < 8; ++j) {
-      const double observed = angleAt(f.points, kAngles[j]) + 2 * random.normal() / kSecondsPerDegree;
+      const double observed =
+          angleAt(f.points, kAngles[j]) + 2 * random.normal() / kSecondsPerDegree;
       realistic = realistic && observed > 20 && observed < 110;
       // Hundredths of a second, packed as the user types them.
       const long long hundredths = std::llround(observed * 360000);
@@ -133,10 +136,12 @@ Rigorous parametricAdjustment(const Figure& figure) {
         const double scale = sign * kDegreesPerRadian * kSecondsPerDegree / (dx * dx + dy * dy);
         const double dX = -dy * scale, dY = dx * scale;
         if (point >= 2) design(j, 2 * (point - 2)) += dX, design(j, 2 * (point - 2) + 1) += dY;
-        if (a.vertex >= 2) design(j, 2 * (a.vertex - 2)) -= dX, design(j, 2 * (a.vertex - 2) + 1) -= dY;
+        if (a.vertex >= 2)
+          design(j, 2 * (a.vertex - 2)) -= dX, design(j, 2 * (a.vertex - 2) + 1) -= dY;
       }
     }
-    const Eigen::Vector4d step = (design.transpose() * design).ldlt().solve(design.transpose() * residual);
+    const Eigen::Vector4d step =
+        (design.transpose() * design).ldlt().solve(design.transpose() * residual);
     p[2][0] += step(0), p[2][1] += step(1), p[3][0] += step(2), p[3][1] += step(3);
     if (step.cwiseAbs().maxCoeff() < 1e-9) break;
   }
@@ -160,8 +165,9 @@ TEST(RigorousAdjustmentTest, ThousandRandomFiguresAgree) {
     const AdjustWork work = testing::calculateWork(form);
     const Rigorous rigorous = parametricAdjustment(figure);
 
-    const double point = std::max({std::fabs(work.Xp1 - rigorous.P1[0]), std::fabs(work.Yp1 - rigorous.P1[1]),
-                                   std::fabs(work.Xp2 - rigorous.P2[0]), std::fabs(work.Yp2 - rigorous.P2[1])});
+    const double point =
+        std::max({std::fabs(work.Xp1 - rigorous.P1[0]), std::fabs(work.Yp1 - rigorous.P1[1]),
+                  std::fabs(work.Xp2 - rigorous.P2[0]), std::fabs(work.Yp2 - rigorous.P2[1])});
     // The divisor 6 of mb against the figure's redundancy of 4.
     const double ratio = std::fabs(rigorous.m0 / (std::sqrt(6.0 / 4) * work.mb) - 1);
     const double closure = std::max(

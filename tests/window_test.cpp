@@ -1,9 +1,9 @@
 // The real window on Qt's offscreen platform: its commands, its prompts
 // answered with key events, and the texts that end up in its fields.
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QIcon>
 #include <QImage>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -14,10 +14,10 @@
 #include <functional>
 #include <optional>
 
+#include "app/layout.h"
 #include "app/window/cancel_question.h"
 #include "app/window/caption_label.h"
 #include "app/window/form1.h"
-#include "app/layout.h"
 #include "app/window/prompt_dialog.h"
 #include "app/window/window_style.h"
 
@@ -108,7 +108,8 @@ class PromptAnswerer : public QObject {
   void answerQuestion(CancelQuestion* question) {
     ++questions;
     const auto* message = question->findChild<QLabel*>("message");
-    if (question->windowTitle() != "Kestavo") problems << "question title " + question->windowTitle();
+    if (question->windowTitle() != "Kestavo")
+      problems << "question title " + question->windowTitle();
     if (!question->isModal()) problems << "question is not modal";
     if (message->text() != "要放弃这次计算吗？已经显示的数值保持不变。")
       problems << "question text " + message->text();
@@ -390,8 +391,8 @@ class WindowTest : public QObject {
       PromptAnswerer answerer(replies);
       int reopened = 0;
       answerer.onPrompt = [&](PromptDialog* dialog) {
-        if (dialog->messageLabel()->text().startsWith("已经输入的观测角") && answerer.questions == 1 &&
-            reopened++ == 0)
+        if (dialog->messageLabel()->text().startsWith("已经输入的观测角") &&
+            answerer.questions == 1 && reopened++ == 0)
           QCOMPARE(text(form, 5, 2), QString(" 45.0000"));
       };
       QTest::mouseClick(form.command(1), Qt::LeftButton);
@@ -452,7 +453,8 @@ class WindowTest : public QObject {
     for (const auto& [number, lines] : cases) QCOMPARE(form.label(number)->lines(), lines);
     // Every other caption fits on its one line.
     for (const auto& control : labelSpecs()) {
-      if (control.number == 38 || control.number == 39 || control.number == 57 || control.number == 58)
+      if (control.number == 38 || control.number == 39 || control.number == 57 ||
+          control.number == 58)
         continue;
       QVERIFY2(form.label(control.number)->lines().size() == 1, control.caption);
     }

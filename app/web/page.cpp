@@ -41,15 +41,14 @@ std::string cssFont(Font font) {
   while (points.back() == '0') points.pop_back();
   if (points.back() == '.') points.pop_back();
   for (const auto& entry : kStacks)
-    if (std::strcmp(entry.family, spec.family) == 0)
-      return "bold " + points + "pt " + entry.stack;
+    if (std::strcmp(entry.family, spec.family) == 0) return "bold " + points + "pt " + entry.stack;
   return "bold " + points + "pt sans-serif";
 }
 
 void buildPage() {
   for (const auto& line : lineSpecs())
-    addLine("Line" + std::to_string(line.number), pixels(line.x1), pixels(line.y1),
-            pixels(line.x2), pixels(line.y2), kLineWidthPixels, line.red);
+    addLine("Line" + std::to_string(line.number), pixels(line.x1), pixels(line.y1), pixels(line.x2),
+            pixels(line.y2), kLineWidthPixels, line.red);
   for (const auto& label : labelSpecs())
     addLabel("Label" + std::to_string(label.number), label.caption, pixels(label.place.left),
              pixels(label.place.top), pixels(label.place.width), pixels(label.place.height),

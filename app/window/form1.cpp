@@ -6,9 +6,9 @@
 #include <QPushButton>
 
 #include "app/calculation.h"
+#include "app/layout.h"
 #include "app/window/caption_label.h"
 #include "app/window/commands.h"
-#include "app/layout.h"
 #include "app/window/prompt_dialog.h"
 #include "app/window/window_style.h"
 

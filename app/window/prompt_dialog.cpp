@@ -1,12 +1,12 @@
 #include "app/window/prompt_dialog.h"
 
-#include "app/window/cancel_question.h"
-
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+
+#include "app/window/cancel_question.h"
 
 namespace kestavo::window {
 namespace {

@@ -52,7 +52,9 @@ double angle(const Point& v, const Point& from, const Point& to) {
 // A real figure with every angle between 20 and 110 degrees, observed with
 // errors of up to 4 seconds, its angles packed as typed (DDD.MMSSss).
 std::vector<std::string> randomFigure(std::mt19937_64& engine) {
-  auto uniform = [&](double lo, double hi) { return lo + (hi - lo) * double(engine() >> 11) * 0x1p-53; };
+  auto uniform = [&](double lo, double hi) {
+    return lo + (hi - lo) * double(engine() >> 11) * 0x1p-53;
+  };
   for (;;) {
     char text[64];
     std::vector<std::string> replies;
@@ -65,11 +67,14 @@ std::vector<std::string> randomFigure(std::mt19937_64& engine) {
         c = std::strtod(text, nullptr);
       }
     const double base = std::hypot(B[0] - A[0], B[1] - A[1]), alpha = azimuth(A, B);
-    const double b1 = uniform(22, 78), b4 = uniform(22, 78), b5 = uniform(22, 78), b8 = uniform(22, 78);
-    const Point P1 = polar(A, alpha - b1, base * std::sin(b4 / kDegreesPerRadian) /
-                                              std::sin((b1 + b4) / kDegreesPerRadian));
-    const Point P2 = polar(A, alpha + b8, base * std::sin(b5 / kDegreesPerRadian) /
-                                              std::sin((b5 + b8) / kDegreesPerRadian));
+    const double b1 = uniform(22, 78), b4 = uniform(22, 78), b5 = uniform(22, 78),
+                 b8 = uniform(22, 78);
+    const Point P1 =
+        polar(A, alpha - b1,
+              base * std::sin(b4 / kDegreesPerRadian) / std::sin((b1 + b4) / kDegreesPerRadian));
+    const Point P2 =
+        polar(A, alpha + b8,
+              base * std::sin(b5 / kDegreesPerRadian) / std::sin((b5 + b8) / kDegreesPerRadian));
     const std::array<double, 8> angles = {angle(A, B, P1),  angle(P1, A, P2), angle(P1, P2, B),
                                           angle(B, P1, A),  angle(B, A, P2),  angle(P2, B, P1),
                                           angle(P2, P1, A), angle(A, P2, B)};
@@ -79,8 +84,8 @@ std::vector<std::string> randomFigure(std::mt19937_64& engine) {
       const double observed = a + uniform(-4, 4) / 3600;
       realistic = realistic && observed > 20 && observed < 110;
       const long long hundredths = std::llround(observed * 360000);
-      std::snprintf(text, sizeof text, "%lld.%02lld%04lld", hundredths / 360000, hundredths / 6000 % 60,
-                    hundredths % 6000);
+      std::snprintf(text, sizeof text, "%lld.%02lld%04lld", hundredths / 360000,
+                    hundredths / 6000 % 60, hundredths % 6000);
       replies.insert(replies.end(), {text, ""});
     }
     if (realistic) return replies;
@@ -148,6 +153,7 @@ int main(int argc, char** argv) {
     }
     return out ? 0 : 1;
   }
-  std::cerr << "usage: figure_texts generate COUNT SEED REPLIES | run REPLIES HASHES | show REPLIES K\n";
+  std::cerr
+      << "usage: figure_texts generate COUNT SEED REPLIES | run REPLIES HASHES | show REPLIES K\n";
   return 2;
 }
