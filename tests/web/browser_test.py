@@ -6,9 +6,12 @@ the page opened from disk with the network off.
 
     /usr/bin/python3 tests/web/browser_test.py build-web/kestavo.html [screenshot.png]
 """
+import functools
+import http.server
 import os
 import sys
 import tempfile
+import threading
 import unittest
 
 from selenium import webdriver
@@ -54,9 +57,9 @@ def chromium(width=1000, height=860):
 class Page:
     """The page, and a user at its dialogs."""
 
-    def __init__(self, driver):
+    def __init__(self, driver, address=None):
         self.d = driver
-        self.d.get("file://" + PAGE)
+        self.d.get(address or "file://" + PAGE)
         self.wait(lambda: self.js("return document.body.dataset.ready") == "yes", "the page to start")
 
     def js(self, script, *args):
@@ -254,6 +257,8 @@ class BrowserEditionTest(unittest.TestCase):
         # 15 twips to the pixel: Text5(0) at (2760, 4665), 1335 x 270 twips.
         self.assertEqual(p.js("const r = document.getElementById('Text5(0)').getBoundingClientRect();"
                               "return [r.left, r.top, r.width, r.height]"), [184, 311, 89, 18])
+        self.assertTrue(p.js("return document.querySelector('link[rel=icon]').href")
+                        .startswith("data:image/svg+xml,"))  # the desktop icon, inside the page
         font = p.js("return getComputedStyle(document.getElementById('Label23')).fontFamily")
         self.assertTrue(font.startswith('SimSun, 宋体, "Songti SC"'), font)
         self.assertEqual(p.js("return getComputedStyle(document.getElementById('Label23')).fontWeight"), "700")
@@ -301,6 +306,23 @@ class BrowserEditionTest(unittest.TestCase):
             self.assertEqual(page.fields(), WORKED_TEXTS)
         finally:
             self.driver.delete_network_conditions()
+
+    def test_served_by_a_web_server(self):
+        class Quiet(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+
+        handler = functools.partial(Quiet, directory=os.path.dirname(PAGE))
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        try:
+            page = Page(self.driver, "http://127.0.0.1:%d/%s" % (server.server_port, os.path.basename(PAGE)))
+            page.calculate(WORKED_RUN)
+            self.assertEqual(page.fields(), WORKED_TEXTS)
+            errors = [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+            self.assertEqual(errors, [])
+        finally:
+            server.shutdown()
 
 
 if __name__ == "__main__":
