@@ -33,7 +33,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_calculate() {
   calculating = false;
 }
 
-// End: ends the program at once.
+// End: ends the program at once. During a calculation its modal dialogs
+// keep the button out of reach; a click that slips in between is ignored.
 extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_end() {
   if (!calculating) port.endProgram();
 }
