@@ -36,12 +36,12 @@ int tabIndex(const std::string& name) {
 }  // namespace
 
 std::string cssFont(Font font) {
-  const FontSpec& spec = fontSpec(font);
-  std::string points = std::to_string(spec.points);
+  const FontSpec& face = fontSpec(font);
+  std::string points = std::to_string(face.points);
   while (points.back() == '0') points.pop_back();
   if (points.back() == '.') points.pop_back();
   for (const auto& entry : kStacks)
-    if (std::strcmp(entry.family, spec.family) == 0) return "bold " + points + "pt " + entry.stack;
+    if (std::strcmp(entry.family, face.family) == 0) return "bold " + points + "pt " + entry.stack;
   return "bold " + points + "pt sans-serif";
 }
 

@@ -1,18 +1,13 @@
 #include "app/web/web_form_port.h"
 
-#include "app/calculation.h"
+#include "app/way_out.h"
 #include "app/web/browser.h"
 
 namespace kestavo::web {
 
-// Cancel asks whether to give up; going on opens the same prompt again
-// with what its entry held, as in the desktop window.
 std::string WebFormPort::ask(const std::string& message) {
-  std::string held;
-  for (;;) {
-    if (auto reply = promptOnPage(message, held)) return *reply;
-    if (abandonOnPage()) throw CalculationCancelled();
-  }
+  return askWithWayOut([&](std::string& held) { return promptOnPage(message, held); },
+                       abandonOnPage);
 }
 
 void WebFormPort::setText(Field field, const std::string& text) {

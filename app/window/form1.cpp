@@ -5,8 +5,9 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "app/calculation.h"
 #include "app/layout.h"
+#include "app/way_out.h"
+#include "app/window/cancel_question.h"
 #include "app/window/caption_label.h"
 #include "app/window/commands.h"
 #include "app/window/prompt_dialog.h"
@@ -89,9 +90,16 @@ void Form1::paintEvent(QPaintEvent*) {
 }
 
 std::string WindowFormPort::ask(const std::string& message) {
-  const std::optional<QString> reply = PromptDialog::ask(QString::fromStdString(message), &form_);
-  if (!reply) throw CalculationCancelled();
-  return reply->toStdString();
+  const QString text = QString::fromStdString(message);
+  return askWithWayOut(
+      [&](std::string& held) -> std::optional<std::string> {
+        QString entry = QString::fromStdString(held);
+        const std::optional<QString> reply = PromptDialog::askOnce(text, &form_, entry);
+        held = entry.toStdString();
+        if (!reply) return std::nullopt;
+        return reply->toStdString();
+      },
+      [&] { return CancelQuestion::abandon(&form_); });
 }
 
 void WindowFormPort::setText(Field field, const std::string& text) {

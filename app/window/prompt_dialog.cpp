@@ -6,8 +6,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "app/window/cancel_question.h"
-
 namespace kestavo::window {
 namespace {
 
@@ -41,14 +39,12 @@ PromptDialog::PromptDialog(const QString& message, QWidget* parent, const QStrin
   reply_->setFocus();
 }
 
-std::optional<QString> PromptDialog::ask(const QString& message, QWidget* parent) {
-  QString held;
-  for (;;) {
-    PromptDialog dialog(message, parent, held);
-    if (dialog.exec() == QDialog::Accepted) return dialog.reply_->text();
-    held = dialog.reply_->text();
-    if (CancelQuestion::abandon(parent)) return std::nullopt;
-  }
+std::optional<QString> PromptDialog::askOnce(const QString& message, QWidget* parent,
+                                             QString& held) {
+  PromptDialog dialog(message, parent, held);
+  if (dialog.exec() == QDialog::Accepted) return dialog.reply_->text();
+  held = dialog.reply_->text();
+  return std::nullopt;
 }
 
 }  // namespace kestavo::window

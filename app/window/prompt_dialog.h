@@ -16,10 +16,9 @@ class PromptDialog : public QDialog {
   // held: what the entry line holds when it opens (empty for a new prompt).
   PromptDialog(const QString& message, QWidget* parent, const QString& held = {});
 
-  // The reply as typed on OK. Cancel, Escape or closing the prompt ask
-  // whether to give up the calculation: nullopt when the user does, else
-  // the same prompt opens again with the text its entry line held.
-  static std::optional<QString> ask(const QString& message, QWidget* parent);
+  // The reply as typed on OK; nullopt on Cancel, Escape or close, with
+  // `held` set to what the entry line held then.
+  static std::optional<QString> askOnce(const QString& message, QWidget* parent, QString& held);
 
   QLabel* messageLabel() const { return message_; }
   QLineEdit* replyEdit() const { return reply_; }
