@@ -18,18 +18,21 @@ bool readsAsZero(const std::string& reply) {
 
 }  // namespace
 
+bool confirmsValue(const std::string& reply, const std::string& answer) {
+  return readNumber(reply).has_value() && !readsAsZero(answer);
+}
+
 double askConfirmed(FormPort& form, const EntryTexts& texts, Field field) {
   std::string reply = form.ask(texts.firstPrompt);
   form.setText(field, echoText(reply));
   const std::string* question = &texts.firstQuestion;
   for (;;) {
     const std::string answer = form.ask(*question);
-    const auto value = readNumber(reply);
     // A value that is no number cannot be confirmed: it is asked for again
     // just as if the user had answered zero.
-    if (value && !readsAsZero(answer)) {
+    if (confirmsValue(reply, answer)) {
       form.setText(field, echoText(reply));
-      return *value;
+      return *readNumber(reply);
     }
     form.setText(field, " ");
     reply = form.ask(texts.reentryPrompt);

@@ -5,6 +5,10 @@
 
 namespace kestavo {
 
+// Whether the answer to a value's question confirms the value: it must read
+// as a number, and the answer must not read as zero.
+bool confirmsValue(const std::string& reply, const std::string& answer);
+
 // Asks for one value until it is confirmed and echoes it in its field.
 // A question answered with zero, or a value that is no number, asks for the
 // value again; any other answer confirms it. Gives the confirmed value.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "scripted_form.h"
+#include "stop_cases.h"
 
 namespace kestavo {
 namespace {
@@ -90,15 +91,7 @@ TEST(RunCalculationTest, EqualSidesStillGivePointErrors) {
   EXPECT_NE(form.texts["Text10"], "0秒");
 }
 
-struct StopCase {
-  const char* name;
-  std::vector<std::string> coordinates;
-  std::vector<std::string> angles;
-  const char* messagePart;  // names the quantity or the angle; may be the whole message
-  const char* lastWrite;    // the field written just before the stop
-};
-
-void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+using testing::StopCase;
 
 class StopTest : public ::testing::TestWithParam<StopCase> {};
 
@@ -123,34 +116,8 @@ TEST_P(StopTest, StopsAtTheStepWithAMessage) {
   }
 }
 
-const std::vector<std::string> kSquare(8, "45");
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StopTest,
-    ::testing::Values(
-        StopCase{"IdenticalAandB", {"1000", "1000", "1000", "1000"}, kSquare, "基线", "Text8"},
-        StopCase{"AngleZeroAfterFirstGroup",
-                 {"1000", "1000", "1000", "2000"},
-                 {"45", "90", "0", "45", "45", "45", "45", "45"},
-                 "计算中止：第一组改正后观测角 b(3) 为 0°，其正切为零，计算 dOdd(2) 时除数为零。",
-                 "Text7"},
-        StopCase{"LogSineCoefficientOverflows",
-                 {"1000", "1000", "1000", "2000"},
-                 {"45", "90", "1e-307", "45", "45", "45", "45", "45"},
-                 "计算中止：dOdd(2) 的计算结果超出数值范围，请检查输入的数据。",
-                 "Text7"},
-        StopCase{"AngleBeyond180HasNoLogSine",
-                 {"1000", "1000", "1000", "2000"},
-                 {"200", "-10", "-5", "-5", "45", "45", "45", "45"},
-                 "b(1)",
-                 "Text7"},
-        StopCase{"CoordinatesOverflow", {"1e308", "0", "-1e308", "0"}, kSquare, "dx", "Text8"},
-        StopCase{"ClosureOverflows",
-                 {"1000", "1000", "1000", "2000"},
-                 {"1.5e304", "1.5e304", "1.5e304", "1.5e304", "45", "45", "45", "45"},
-                 "w(1--1)",
-                 "Text5(7)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StopTest, ::testing::ValuesIn(testing::stopCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kestavo

@@ -1,0 +1,35 @@
+#include "job/figure.h"
+
+namespace kestavo {
+namespace {
+
+// Coordinates carry the window's captions; names their corner in the order
+// the prompts ask for them (clockwise from P1); angles the station at which
+// the window's figure shows them.
+constexpr ColumnSpec kColumns[] = {
+    {Column::Name, "name", "FigureName", "图形名称", CellKind::Text},
+    {Column::Xa, "Xa", "EntryXa", "A点纵座标 Xa", CellKind::Coordinate},
+    {Column::Ya, "Ya", "EntryYa", "A点横座标 Ya", CellKind::Coordinate},
+    {Column::Xb, "Xb", "EntryXb", "B点纵座标 Xb", CellKind::Coordinate},
+    {Column::Yb, "Yb", "EntryYb", "B点横座标 Yb", CellKind::Coordinate},
+    {Column::N1, "N1", "EntryN1", "na(1) 待定点 P1 点名", CellKind::Text},
+    {Column::N2, "N2", "EntryN2", "na(2) 起算点 B 点名", CellKind::Text},
+    {Column::N3, "N3", "EntryN3", "na(3) 待定点 P2 点名", CellKind::Text},
+    {Column::N4, "N4", "EntryN4", "na(4) 起算点 A 点名", CellKind::Text},
+    {Column::B1, "B1", "EntryB1", "b(1) 测站 A", CellKind::Angle},
+    {Column::B2, "B2", "EntryB2", "b(2) 测站 P1", CellKind::Angle},
+    {Column::B3, "B3", "EntryB3", "b(3) 测站 P1", CellKind::Angle},
+    {Column::B4, "B4", "EntryB4", "b(4) 测站 B", CellKind::Angle},
+    {Column::B5, "B5", "EntryB5", "b(5) 测站 B", CellKind::Angle},
+    {Column::B6, "B6", "EntryB6", "b(6) 测站 P2", CellKind::Angle},
+    {Column::B7, "B7", "EntryB7", "b(7) 测站 P2", CellKind::Angle},
+    {Column::B8, "B8", "EntryB8", "b(8) 测站 A", CellKind::Angle},
+};
+static_assert(std::size(kColumns) == kColumnCount);
+
+}  // namespace
+
+std::span<const ColumnSpec> columnSpecs() { return kColumns; }
+const ColumnSpec& columnSpec(Column column) { return kColumns[columnIndex(column)]; }
+
+}  // namespace kestavo

@@ -1,0 +1,38 @@
+#pragma once
+// The job file: CSV that a spreadsheet opens as it is. One header row
+// naming the columns, then one row per figure, every value the text as
+// typed. Written as UTF-8 with a byte-order mark and CRLF line ends;
+// read from UTF-8 (with or without the mark) or GB18030, LF or CRLF, with
+// the columns in any order and other columns ignored.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "job/figure.h"
+
+namespace kestavo {
+
+inline constexpr std::size_t kMaxJobFileBytes = 1024 * 1024;
+inline constexpr std::size_t kMaxJobFigures = 10000;
+
+std::string writeJobFile(const Job& job);
+
+// A job, or the one message that says why the file cannot be used.
+struct JobFileRead {
+  std::optional<Job> job;
+  std::string problem;
+};
+JobFileRead readJobFile(std::string_view bytes);
+
+// A value that a spreadsheet would run as a formula (it begins with = + -
+// or @ and does not read as a number) is written with a leading
+// apostrophe; so is a value that begins with one, so that reading, which
+// drops one leading apostrophe, gives back every value exactly.
+std::string guardedCell(const std::string& value);
+std::string unguardedCell(std::string_view value);
+
+// Quotes a value where CSV needs it (a comma, a quote or a line end).
+std::string csvField(const std::string& value);
+
+}  // namespace kestavo

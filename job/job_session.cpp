@@ -1,0 +1,174 @@
+#include "job/job_session.h"
+
+#include <ctime>
+
+#include "app/calculation.h"
+#include "job/angle_forms.h"
+#include "job/job_file.h"
+#include "job/table_route.h"
+
+namespace kestavo {
+namespace {
+
+constexpr std::string_view kStopPrefix = "计算中止：";
+
+// The local time of day, "16:05:12".
+std::string clockText() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%H:%M:%S", &local);
+  return text;
+}
+
+}  // namespace
+
+RunResult runGuarded(FormPort& form) {
+  try {
+    runCalculation(form);
+  } catch (const CalculationStopped& stop) {
+    return {Outcome::Stopped, stop.what(), std::nullopt};
+  } catch (const CalculationCancelled&) {
+    return {Outcome::Cancelled, "", std::nullopt};
+  }
+  return {Outcome::Finished, "", std::nullopt};
+}
+
+JobSession::JobSession() { job_.figures.emplace_back(); }
+
+void JobSession::restore(std::string_view jobFile) {
+  JobFileRead read = readJobFile(jobFile);
+  if (read.job && !read.job->figures.empty()) job_ = std::move(*read.job);
+  current_ = 0;
+}
+
+std::string JobSession::figureTitle(int index) const {
+  const std::string& name = job_.figures.at(index)[Column::Name];
+  std::string title = std::to_string(index + 1);
+  if (!name.empty()) title += "  " + name;
+  return title;
+}
+
+void JobSession::select(int index) {
+  if (index >= 0 && index < static_cast<int>(job_.figures.size())) current_ = index;
+}
+
+void JobSession::addFigure() {
+  job_.figures.emplace(job_.figures.begin() + current_ + 1);
+  ++current_;
+  changed();
+}
+
+void JobSession::removeFigure() {
+  if (job_.figures.size() == 1) {
+    job_.figures[0] = Figure{};
+  } else {
+    job_.figures.erase(job_.figures.begin() + current_);
+    if (current_ == static_cast<int>(job_.figures.size())) --current_;
+  }
+  changed();
+}
+
+void JobSession::editCell(Column column, std::string text) {
+  job_.figures[current_][column] = std::move(text);
+  changed();
+}
+
+std::optional<std::string> JobSession::leaveCell(Column column) {
+  if (columnSpec(column).kind != CellKind::Angle) return std::nullopt;
+  std::string& cell = job_.figures[current_][column];
+  AngleText angle = fieldBookAngle(cell);
+  if (!angle.problem.empty()) {
+    status_ = std::string(columnSpec(column).label) + "：" + angle.problem;
+    return status_;
+  }
+  if (angle.packed != cell) {
+    cell = std::move(angle.packed);
+    changed();
+  }
+  return std::nullopt;
+}
+
+RunResult JobSession::calculateFromTable(FormPort& window) {
+  const TableCheck check = checkFigure(figure());
+  if (check.problem) {
+    status_ = check.problem->message;
+    return {Outcome::Refused, check.problem->message, check.problem->column};
+  }
+  TableFormPort port(window, check.figure);
+  const RunResult result = runGuarded(port);
+  ended("按表计算", result);
+  return result;
+}
+
+RunResult JobSession::calculateFromPrompts(FormPort& window,
+                                           const std::function<void(Column)>& cellChanged) {
+  Figure& figure = job_.figures[current_];
+  PromptFillingPort port(window, figure, [&](Column column) {
+    changed();
+    if (cellChanged) cellChanged(column);
+  });
+  const RunResult result = runGuarded(port);
+  ended("逐项输入", result);
+  return result;
+}
+
+void JobSession::ended(const char* route, const RunResult& result) {
+  const std::string when = std::string(route) + "（" + clockText() + "）";
+  switch (result.outcome) {
+    case Outcome::Finished:
+      status_ = when + "完成：窗口显示图形 " + figureTitle(current_) + " 的结果。";
+      break;
+    case Outcome::Stopped: {
+      std::string_view reason = result.message;
+      if (reason.starts_with(kStopPrefix)) reason.remove_prefix(kStopPrefix.size());
+      status_ = when + "中止：" + std::string(reason) + " 窗口中此后的字段仍是以前的数值。";
+      break;
+    }
+    case Outcome::Cancelled:
+      status_ = when + "已放弃：窗口中的字段混有这次和以前计算的数值。";
+      break;
+    case Outcome::Refused:
+      break;
+  }
+}
+
+std::optional<std::string> JobSession::openFile(std::string_view bytes,
+                                                const std::string& fileName) {
+  JobFileRead read = readJobFile(bytes);
+  if (!read.job) {
+    status_ = fileName + "：" + read.problem;
+    return status_;
+  }
+  job_ = std::move(*read.job);
+  const std::size_t count = job_.figures.size();
+  if (job_.figures.empty()) job_.figures.emplace_back();
+  current_ = 0;
+  status_ = "已打开 " + fileName + "：" + std::to_string(count) + " 个图形。";
+  changed();
+  return std::nullopt;
+}
+
+std::string JobSession::fileText() const { return writeJobFile(job_); }
+
+std::string JobSession::saveName() const {
+  std::string name = figure()[Column::Name];
+  if (name.empty()) name = "kestavo";
+  // Characters that no file system takes in a name.
+  for (char& c : name)
+    if (static_cast<unsigned char>(c) < 0x20 ||
+        std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos)
+      c = '_';
+  return name + ".csv";
+}
+
+void JobSession::saved(const std::string& fileName) {
+  status_ = "已保存 " + fileName + "：" + std::to_string(job_.figures.size()) + " 个图形。";
+}
+
+void JobSession::changed() {
+  if (store_) store_(writeJobFile(job_));
+}
+
+}  // namespace kestavo

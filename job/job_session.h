@@ -1,0 +1,85 @@
+#pragma once
+// The job panel's state and every operation on it, for each front end to
+// draw: the figures of the job, the current one, the status line, the two
+// routes of calculation, and the job file. The front ends only show what
+// this holds and hand it what the user did.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/form_port.h"
+#include "job/figure.h"
+
+namespace kestavo {
+
+// How a calculation ended.
+enum class Outcome { Finished, Stopped, Cancelled, Refused };
+struct RunResult {
+  Outcome outcome;
+  std::string message;         // the stop message, or why a cell was refused
+  std::optional<Column> cell;  // the refused cell, for the focus
+};
+
+// Runs one whole calculation through `form` and turns how it ended into
+// an outcome: a stop with its message, or the user giving up.
+RunResult runGuarded(FormPort& form);
+
+class JobSession {
+ public:
+  // Called with the job file's text after every change, to keep it.
+  using Store = std::function<void(const std::string& jobFile)>;
+
+  JobSession();  // one empty figure
+
+  void setStore(Store store) { store_ = std::move(store); }
+  // The job kept from the last session; an unusable copy is left aside
+  // and the session starts with one empty figure. Stores nothing.
+  void restore(std::string_view jobFile);
+
+  const Job& job() const { return job_; }
+  int current() const { return current_; }
+  const Figure& figure() const { return job_.figures[current_]; }
+  // "1  东山" for the list of figures: the number, and the name if any.
+  std::string figureTitle(int index) const;
+  const std::string& status() const { return status_; }
+
+  void select(int index);
+  // A new empty figure after the current one, which it becomes.
+  void addFigure();
+  // Removes the current figure; the last one left is emptied instead.
+  void removeFigure();
+  // The text of a cell as typed.
+  void editCell(Column column, std::string text);
+  // The user left a cell: an angle in a field book's form becomes packed.
+  // Gives the problem with it, if any, also shown on the status line.
+  std::optional<std::string> leaveCell(Column column);
+
+  // The table route: checks every cell, then runs the calculation with
+  // the prompts answered from the current figure. No dialog opens.
+  RunResult calculateFromTable(FormPort& window);
+  // The prompt route: the window's own prompts, every confirmed value and
+  // name written into the current figure at once (`cellChanged` is told
+  // which, to show it).
+  RunResult calculateFromPrompts(FormPort& window, const std::function<void(Column)>& cellChanged);
+
+  // Replaces the job with the file's; on a problem keeps the job as it was
+  // and gives the message. `fileName` is for the status line.
+  std::optional<std::string> openFile(std::string_view bytes, const std::string& fileName);
+  std::string fileText() const;
+  // "<figure name or kestavo>.csv", the name a download is given.
+  std::string saveName() const;
+  void saved(const std::string& fileName);
+  void failed(const std::string& message) { status_ = message; }
+
+ private:
+  void changed();
+  void ended(const char* route, const RunResult& result);
+
+  Job job_;
+  int current_ = 0;
+  std::string status_;
+  Store store_;
+};
+
+}  // namespace kestavo

@@ -1,0 +1,103 @@
+#include "job/text_encoding.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <cstdlib>
+#else
+#include <iconv.h>
+
+#include <cerrno>
+#endif
+
+namespace kestavo {
+
+bool isUtf8(std::string_view bytes) {
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  for (std::size_t i = 0; i < n;) {
+    const unsigned char c = s[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    int length;
+    unsigned lowest;  // the smallest code point of that length
+    if ((c & 0xE0) == 0xC0) {
+      length = 2, lowest = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+      length = 3, lowest = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+      length = 4, lowest = 0x10000;
+    } else {
+      return false;
+    }
+    if (n - i < static_cast<std::size_t>(length)) return false;
+    unsigned code = c & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+      if ((s[i + k] & 0xC0) != 0x80) return false;
+      code = (code << 6) | (s[i + k] & 0x3F);
+    }
+    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += length;
+  }
+  return true;
+}
+
+#ifdef __EMSCRIPTEN__
+// clang-format off
+// A fatal decoder refuses malformed input instead of putting U+FFFD in.
+EM_JS(char*, js_gb18030ToUtf8, (const char* bytes, int length), {
+  try {
+    const text = new TextDecoder("gb18030", { fatal: true })
+        .decode(HEAPU8.slice(bytes, bytes + length));
+    const size = lengthBytesUTF8(text) + 1;
+    const out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+  } catch (e) {
+    return 0;
+  }
+});
+// clang-format on
+
+std::optional<std::string> gb18030ToUtf8(std::string_view bytes) {
+  char* text = js_gb18030ToUtf8(bytes.data(), static_cast<int>(bytes.size()));
+  if (text == nullptr) return std::nullopt;
+  std::string out(text);
+  std::free(text);
+  return out;
+}
+#else
+std::optional<std::string> gb18030ToUtf8(std::string_view bytes) {
+  iconv_t converter = iconv_open("UTF-8", "GB18030");
+  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string out;
+  // A GB18030 character of up to four bytes is never more than four in UTF-8.
+  out.resize(bytes.size() * 2 + 4);
+  char* in = const_cast<char*>(bytes.data());
+  std::size_t inLeft = bytes.size();
+  char* to = out.data();
+  std::size_t toLeft = out.size();
+  bool ok = true;
+  while (inLeft > 0) {
+    if (iconv(converter, &in, &inLeft, &to, &toLeft) == static_cast<std::size_t>(-1)) {
+      if (errno == E2BIG) {
+        const std::size_t used = to - out.data();
+        out.resize(out.size() * 2);
+        to = out.data() + used;
+        toLeft = out.size() - used;
+        continue;
+      }
+      ok = false;  // EILSEQ, or EINVAL for a sequence cut off at the end
+      break;
+    }
+  }
+  iconv_close(converter);
+  if (!ok) return std::nullopt;
+  out.resize(to - out.data());
+  return out;
+}
+#endif
+
+}  // namespace kestavo

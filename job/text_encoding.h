@@ -1,0 +1,19 @@
+#pragma once
+// The encodings a job file comes in: UTF-8, and GB18030 (with its subset
+// GBK), which spreadsheets on Chinese Windows write by default.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestavo {
+
+// Well-formed UTF-8: no overlong forms, surrogates or code points past
+// U+10FFFF.
+bool isUtf8(std::string_view bytes);
+
+// GB18030 bytes as UTF-8; nullopt when they are not well-formed GB18030.
+// The platform's own converter does the work: the C library's iconv, or
+// the browser's TextDecoder in the browser edition.
+std::optional<std::string> gb18030ToUtf8(std::string_view bytes);
+
+}  // namespace kestavo
