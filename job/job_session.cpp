@@ -43,6 +43,12 @@ void JobSession::restore(std::string_view jobFile) {
   current_ = 0;
 }
 
+std::string JobSession::figureNamed() const {
+  const std::string& name = figure()[Column::Name];
+  if (name.empty()) return "第 " + std::to_string(current_ + 1) + " 个图形";
+  return "图形“" + name + "”";
+}
+
 std::string JobSession::figureTitle(int index) const {
   const std::string& name = job_.figures.at(index)[Column::Name];
   std::string title = std::to_string(index + 1);
@@ -118,7 +124,7 @@ void JobSession::ended(const char* route, const RunResult& result) {
   const std::string when = std::string(route) + "（" + clockText() + "）";
   switch (result.outcome) {
     case Outcome::Finished:
-      status_ = when + "完成：窗口显示图形 " + figureTitle(current_) + " 的结果。";
+      status_ = when + "完成：窗口显示" + figureNamed() + "的结果。";
       break;
     case Outcome::Stopped: {
       std::string_view reason = result.message;

@@ -74,6 +74,8 @@ class JobSession {
 
  private:
   void changed();
+  // "图形“东山”", or "第 2 个图形" for one without a name.
+  std::string figureNamed() const;
   void ended(const char* route, const RunResult& result);
 
   Job job_;

@@ -362,7 +362,7 @@ TEST(JobSessionTest, StatusTellsWhatTheWindowShows) {
   ScriptedForm window;
   ASSERT_EQ(session.calculateFromTable(window).outcome, Outcome::Finished);
   EXPECT_NE(session.status().find("按表计算（"), std::string::npos) << session.status();
-  EXPECT_NE(session.status().find("完成：窗口显示图形 1  方形 的结果。"), std::string::npos)
+  EXPECT_NE(session.status().find("完成：窗口显示图形“方形”的结果。"), std::string::npos)
       << session.status();
 
   session.editCell(Column::Xb, "1000");

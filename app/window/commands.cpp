@@ -10,13 +10,17 @@ void calculateCommand(FormPort& form, QWidget* window) {
   try {
     runCalculation(form);
   } catch (const CalculationStopped& stop) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Kestavo"), QString::fromUtf8(stop.what()),
-                    QMessageBox::Ok, window);
-    box.setObjectName(QStringLiteral("StopMessage"));
-    box.exec();
+    showStop(stop.what(), window);
   } catch (const CalculationCancelled&) {
     // The user chose to give up: the fields stay as they are, nothing to tell.
   }
+}
+
+void showStop(const std::string& message, QWidget* window) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Kestavo"), QString::fromStdString(message),
+                  QMessageBox::Ok, window);
+  box.setObjectName(QStringLiteral("StopMessage"));
+  box.exec();
 }
 
 void endCommand(FormPort& form) { form.endProgram(); }

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "app/form_port.h"
 
 class QWidget;
@@ -9,6 +11,9 @@ namespace kestavo::window {
 // warning box; one the user gave up ends silently. Either way the fields
 // stay as they stand and the window waits again.
 void calculateCommand(FormPort& form, QWidget* window);
+// Tells the user of a stopped calculation in a warning box, the same for
+// every route of calculation.
+void showStop(const std::string& message, QWidget* window);
 // End: ends the program at once.
 void endCommand(FormPort& form);
 

@@ -59,7 +59,8 @@ Form1::Form1() : port_(std::make_unique<WindowFormPort>(*this)) {
     button->setPalette(cyan);
     commands_[control.number] = button;
   }
-  connect(command(1), &QPushButton::clicked, this, [this] { calculateCommand(*port_, this); });
+  calculate_ = [this] { calculateCommand(*port_, this); };
+  connect(command(1), &QPushButton::clicked, this, [this] { calculate_(); });
   connect(command(2), &QPushButton::clicked, this, [this] { endCommand(*port_); });
 
   const auto order = tabOrder();

@@ -1,6 +1,7 @@
 #pragma once
 // The main window, built from the layout table.
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -22,6 +23,8 @@ class Form1 : public QWidget {
   CaptionLabel* label(int number) const;
   QPushButton* command(int number) const;
   FormPort& port() const { return *port_; }
+  // What 计 算 does; by default one calculation through the window's port.
+  void setCalculateAction(std::function<void()> action) { calculate_ = std::move(action); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -31,6 +34,7 @@ class Form1 : public QWidget {
   std::map<int, CaptionLabel*> labels_;
   std::map<int, QPushButton*> commands_;
   std::unique_ptr<FormPort> port_;
+  std::function<void()> calculate_;
 };
 
 // FormPort on the real window: modal prompts, field texts, captions, End.

@@ -1,0 +1,133 @@
+#include "app/window/job_panel.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace kestavo::window {
+namespace {
+
+constexpr int kPanelWidthPixels = 300;
+
+QPushButton* button(const char* name, const QString& text, const QString& accessible,
+                    QWidget* parent) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(QString::fromUtf8(name));
+  b->setAccessibleName(accessible);
+  b->setAutoDefault(false);
+  return b;
+}
+
+}  // namespace
+
+// Widgets are made in reading order, which is the order of the Tab key.
+JobPanel::JobPanel(JobSession& session, QWidget* parent)
+    : QGroupBox(QStringLiteral("作业"), parent), session_(session) {
+  setObjectName(QStringLiteral("JobPanel"));
+  setFixedWidth(kPanelWidthPixels);
+
+  list_ = new QComboBox(this);
+  list_->setObjectName(QStringLiteral("FigureList"));
+  list_->setAccessibleName(QStringLiteral("作业中的图形"));
+  add_ = button("AddFigure", QStringLiteral("新增图形"), QStringLiteral("新增图形"), this);
+  remove_ = button("RemoveFigure", QStringLiteral("删除图形"), QStringLiteral("删除图形"), this);
+  open_ = button("OpenJob", QStringLiteral("打开…"), QStringLiteral("打开作业文件"), this);
+  save_ = button("SaveJob", QStringLiteral("保存…"), QStringLiteral("保存作业文件"), this);
+
+  auto* cells = new QFormLayout;
+  for (const auto& spec : columnSpecs()) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QString::fromUtf8(spec.control));
+    const QString label = QString::fromUtf8(spec.label);
+    edit->setAccessibleName(label);
+    cells->addRow(label, edit);
+    cells_[columnIndex(spec.column)] = edit;
+    const Column column = spec.column;
+    connect(edit, &QLineEdit::textEdited, this, [this, column](const QString& text) {
+      session_.editCell(column, text.toStdString());
+      if (column == Column::Name) refreshList();
+    });
+    connect(edit, &QLineEdit::editingFinished, this, [this, column] {
+      session_.leaveCell(column);
+      refreshCell(column);
+      refreshStatus();
+    });
+  }
+  calculate_ =
+      button("CalculateFromTable", QStringLiteral("按表计算"), QStringLiteral("按表计算"), this);
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("JobStatus"));
+  status_->setAccessibleName(QStringLiteral("作业状态"));
+  status_->setWordWrap(true);
+  status_->setTextFormat(Qt::PlainText);
+  status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  auto* figures = new QHBoxLayout;
+  figures->addWidget(list_, 1);
+  figures->addWidget(add_);
+  figures->addWidget(remove_);
+  auto* files = new QHBoxLayout;
+  files->addWidget(open_);
+  files->addWidget(save_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(figures);
+  layout->addLayout(files);
+  layout->addLayout(cells);
+  layout->addWidget(calculate_);
+  layout->addWidget(status_);
+  layout->addStretch(1);
+
+  connect(list_, &QComboBox::activated, this, [this](int index) {
+    session_.select(index);
+    refresh();
+  });
+  connect(add_, &QPushButton::clicked, this, [this] {
+    session_.addFigure();
+    refresh();
+    cell(Column::Name)->setFocus();
+  });
+  connect(remove_, &QPushButton::clicked, this, [this] {
+    session_.removeFigure();
+    refresh();
+  });
+  refresh();
+}
+
+void JobPanel::refresh() {
+  refreshList();
+  for (const auto& spec : columnSpecs()) refreshCell(spec.column);
+  refreshStatus();
+}
+
+void JobPanel::refreshCell(Column column) {
+  const QString text = QString::fromStdString(session_.figure()[column]);
+  QLineEdit* edit = cell(column);
+  if (edit->text() != text) {
+    const QSignalBlocker quiet(edit);
+    edit->setText(text);
+  }
+  if (column == Column::Name) refreshList();
+}
+
+void JobPanel::refreshStatus() { status_->setText(QString::fromStdString(session_.status())); }
+
+void JobPanel::refreshList() {
+  const QSignalBlocker quiet(list_);
+  const int count = static_cast<int>(session_.job().figures.size());
+  while (list_->count() > count) list_->removeItem(list_->count() - 1);
+  for (int i = 0; i < count; ++i) {
+    const QString title = QString::fromStdString(session_.figureTitle(i));
+    if (i < list_->count())
+      list_->setItemText(i, title);
+    else
+      list_->addItem(title);
+  }
+  list_->setCurrentIndex(session_.current());
+}
+
+}  // namespace kestavo::window

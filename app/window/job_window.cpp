@@ -1,0 +1,143 @@
+#include "app/window/job_window.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QShortcut>
+#include <QStandardPaths>
+
+#include "app/window/commands.h"
+#include "app/window/form1.h"
+#include "app/window/job_panel.h"
+#include "job/job_file.h"
+
+namespace kestavo::window {
+namespace {
+
+// The whole file, or the first bytes past the limit, which the reader
+// refuses: a huge file is never read whole.
+std::optional<QByteArray> readLimited(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return file.read(static_cast<qint64>(kMaxJobFileBytes) + 1);
+}
+
+// Written to a new file that replaces the old one only when complete: a
+// crash mid-write leaves the previous copy.
+QString writeAtomically(const QString& path, const std::string& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+          static_cast<qint64>(bytes.size()) ||
+      !file.commit())
+    return file.errorString();
+  return {};
+}
+
+}  // namespace
+
+QString defaultStorePath() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+         QStringLiteral("/job.csv");
+}
+
+JobWindow::JobWindow(const QString& storePath) : storePath_(storePath) {
+  setObjectName(QStringLiteral("JobWindow"));
+  setWindowTitle(QStringLiteral("Form1"));
+  if (auto kept = readLimited(storePath_))
+    session_.restore(std::string_view(kept->constData(), kept->size()));
+  session_.setStore([this](const std::string& jobFile) { store(jobFile); });
+
+  form_ = new Form1;
+  form_->setParent(this);
+  form_->setFixedSize(form_->size());
+  panel_ = new JobPanel(session_, this);
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 8, 0);
+  layout->setSpacing(8);
+  layout->addWidget(form_, 0, Qt::AlignTop);
+  layout->addWidget(panel_, 0, Qt::AlignTop);
+
+  form_->setCalculateAction([this] { calculateFromPrompts(); });
+  connect(panel_->calculateButton(), &QPushButton::clicked, this, [this] { calculateFromTable(); });
+  connect(panel_->openButton(), &QPushButton::clicked, this, [this] { openJob(); });
+  connect(panel_->saveButton(), &QPushButton::clicked, this, [this] { saveJob(); });
+  connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this,
+          [this] { openJob(); });
+  connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
+          [this] { saveJob(); });
+}
+
+JobWindow::~JobWindow() = default;
+
+void JobWindow::calculateFromPrompts() {
+  const RunResult result = session_.calculateFromPrompts(
+      form_->port(), [this](Column column) { panel_->refreshCell(column); });
+  panel_->refreshStatus();
+  if (result.outcome == Outcome::Stopped) showStop(result.message, this);
+}
+
+void JobWindow::calculateFromTable() {
+  const RunResult result = session_.calculateFromTable(form_->port());
+  panel_->refresh();
+  if (result.outcome == Outcome::Refused && result.cell)
+    panel_->cell(*result.cell)->setFocus();
+  else if (result.outcome == Outcome::Stopped)
+    showStop(result.message, this);
+}
+
+bool JobWindow::openPath(const QString& path) {
+  const QString name = QFileInfo(path).fileName();
+  const auto bytes = readLimited(path);
+  if (!bytes) {
+    session_.failed(name.toStdString() + "：文件无法读取，没有打开。");
+    panel_->refreshStatus();
+    return false;
+  }
+  const bool opened =
+      !session_.openFile(std::string_view(bytes->constData(), bytes->size()), name.toStdString());
+  panel_->refresh();
+  return opened;
+}
+
+bool JobWindow::savePath(const QString& path) {
+  const QString problem = writeAtomically(path, session_.fileText());
+  const std::string name = QFileInfo(path).fileName().toStdString();
+  if (problem.isEmpty())
+    session_.saved(name);
+  else
+    session_.failed(name + "：无法保存（" + problem.toStdString() + "）。");
+  panel_->refreshStatus();
+  return problem.isEmpty();
+}
+
+void JobWindow::openJob() {
+  const QString path =
+      QFileDialog::getOpenFileName(this, QStringLiteral("打开作业"), QString(),
+                                   QStringLiteral("作业文件 (*.csv);;所有文件 (*)"));
+  if (!path.isEmpty()) openPath(path);
+}
+
+void JobWindow::saveJob() {
+  const QString suggested = QString::fromStdString(session_.saveName());
+  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存作业"), suggested,
+                                                    QStringLiteral("作业文件 (*.csv)"));
+  if (!path.isEmpty()) savePath(path);
+}
+
+void JobWindow::store(const std::string& jobFile) {
+  const QString problem = writeAtomically(storePath_, jobFile);
+  if (!problem.isEmpty()) {
+    session_.failed("作业无法保存到 " + storePath_.toStdString() + "（" + problem.toStdString() +
+                    "）。");
+    panel_->refreshStatus();
+  }
+}
+
+}  // namespace kestavo::window

@@ -1,0 +1,292 @@
+// The job panel beside the real window, on Qt's offscreen platform: typed
+// into with key events, calculated from, filled by the prompts, saved,
+// opened and restored.
+#include "app/window/job_window.h"
+
+#include <iconv.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/layout.h"
+#include "app/window/form1.h"
+#include "app/window/job_panel.h"
+#include "app/window/window_style.h"
+#include "job/job_file.h"
+#include "prompt_answerer.h"
+#include "real_figures.h"
+
+using namespace kestavo;
+using namespace kestavo::window;
+using kestavo::window::testing::PromptAnswerer;
+
+namespace {
+
+QLineEdit* cell(JobWindow& w, Column c) { return w.panel().cell(c); }
+
+QString statusText(JobWindow& w) {
+  return w.panel().findChild<QLabel*>(QStringLiteral("JobStatus"))->text();
+}
+
+// Types text as key events; characters that have no key of their own (a
+// Chinese character, ′) come as the text of a key event, as an input
+// method gives them.
+void typeText(QWidget* widget, const QString& text) {
+  for (const QChar ch : text) {
+    if (ch.unicode() < 0x80)
+      QTest::keyClick(widget, ch.toLatin1());
+    else
+      QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  }
+}
+
+// Types a figure into the panel, cell by cell, as a user would.
+void typeFigure(JobWindow& w, const std::array<QString, kColumnCount>& values) {
+  for (int c = 0; c < kColumnCount; ++c) {
+    QLineEdit* edit = cell(w, static_cast<Column>(c));
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    typeText(edit, values[c]);
+    emit edit->editingFinished();
+  }
+}
+
+std::array<QString, kColumnCount> realFigureValues(const kestavo::testing::RealFigure& f) {
+  std::array<QString, kColumnCount> v;
+  v[0] = QString::fromUtf8(f.name);
+  for (int k = 0; k < 4; ++k) v[1 + k] = QString::fromUtf8(f.coordinates[k]);
+  for (int k = 0; k < 4; ++k) v[5 + k] = QString::fromUtf8(f.names[k]);
+  for (int k = 0; k < 8; ++k) v[9 + k] = QString::fromUtf8(f.angles[k]);
+  return v;
+}
+
+std::map<QString, QString> windowTexts(Form1& form) {
+  std::map<QString, QString> texts;
+  for (const auto& control : fieldSpecs())
+    texts[QString::fromStdString(controlName(control.field))] = form.field(control.field)->text();
+  return texts;
+}
+
+std::string gb18030(const std::string& utf8) {
+  iconv_t cd = iconv_open("GB18030", "UTF-8");
+  std::string out(utf8.size() * 2 + 8, '\0');
+  char* in = const_cast<char*>(utf8.data());
+  char* to = out.data();
+  std::size_t inLeft = utf8.size(), toLeft = out.size();
+  iconv(cd, &in, &inLeft, &to, &toLeft);
+  iconv_close(cd);
+  out.resize(to - out.data());
+  return out;
+}
+
+void writeFile(const QString& path, const std::string& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+}  // namespace
+
+QtMessageHandler previousHandler = nullptr;
+
+class JobWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir folder_;
+  QString store(const char* name) { return folder_.filePath(QString::fromUtf8(name)); }
+
+ private slots:
+  void initTestCase() {
+    previousHandler = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+          if (!message.contains("propagateSizeHints")) previousHandler(type, context, message);
+        });
+    setUpApplication(*qApp);
+    QVERIFY(folder_.isValid());
+  }
+
+  void panelStandsBesideTheUnchangedWindow() {
+    JobWindow w(store("layout.csv"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.windowTitle(), QString("Form1"));
+    QCOMPARE(w.form().pos(), QPoint(0, 0));
+    QCOMPARE(w.form().size(), QSize(14175 / 15 + kMarginPixels, 9615 / 15 + kMarginPixels));
+    QVERIFY(w.panel().x() >= w.form().width());
+    QCOMPARE(w.panel().title(), QString("作业"));
+    QCOMPARE(w.panel().calculateButton()->text(), QString("按表计算"));
+    QCOMPARE(w.panel().openButton()->text(), QString("打开…"));
+    QCOMPARE(w.panel().saveButton()->text(), QString("保存…"));
+    QCOMPARE(cell(w, Column::Xa)->accessibleName(), QString("A点纵座标 Xa"));
+    QCOMPARE(cell(w, Column::B6)->accessibleName(), QString("b(6) 测站 P2"));
+    QCOMPARE(cell(w, Column::N3)->objectName(), QString("EntryN3"));
+
+    // Tab goes through the panel in reading order.
+    QStringList order;
+    QWidget* at = w.panel().findChild<QWidget*>(QStringLiteral("FigureList"));
+    for (int n = 0; n < 23 && at; ++n, at = at->nextInFocusChain()) {
+      while (at && (at->focusPolicy() & Qt::TabFocus) == 0) at = at->nextInFocusChain();
+      if (at) order << at->objectName();
+    }
+    QStringList expected = {"FigureList", "AddFigure", "RemoveFigure", "OpenJob", "SaveJob"};
+    for (const auto& spec : columnSpecs()) expected << QString::fromUtf8(spec.control);
+    expected << "CalculateFromTable";
+    QCOMPARE(order, expected);
+    for (QWidget* control : w.panel().findChildren<QWidget*>())
+      if (control->focusPolicy() != Qt::NoFocus || control->objectName() == "JobStatus")
+        QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+  }
+
+  // The five asymmetric figures, typed into the table: every text of the
+  // window as the independent transcription has it, and no dialog.
+  void tableRouteShowsTheWindowsTexts() {
+    for (const auto& figure : kestavo::testing::kRealFigures) {
+      JobWindow w(store("real.csv"));
+      w.show();
+      typeFigure(w, realFigureValues(figure));
+      QTest::mouseClick(w.panel().calculateButton(), Qt::LeftButton);
+      for (const auto& [field, text] : figure.texts)
+        QCOMPARE(w.form().findChild<QLineEdit*>(QString::fromUtf8(field))->text(),
+                 QString::fromUtf8(text));
+      QVERIFY2(statusText(w).contains("按表计算（"), qPrintable(statusText(w)));
+    }
+  }
+
+  void bothRoutesShowTheSameAndThePromptsFillTheTable() {
+    const auto& figure = kestavo::testing::kRealFigures[2];
+    const auto values = realFigureValues(figure);
+    JobWindow byTable(store("routes-table.csv")), byPrompts(store("routes-prompts.csv"));
+    byTable.show();
+    byPrompts.show();
+    typeFigure(byTable, values);
+    QTest::mouseClick(byTable.panel().calculateButton(), Qt::LeftButton);
+
+    // A value corrected once at its question: the table gets the corrected one.
+    std::deque<QString> replies = {"1", "0"};
+    for (int k = 1; k <= 4; ++k) replies.insert(replies.end(), {values[k], ""});
+    for (int k = 5; k <= 8; ++k) replies.push_back(values[k]);
+    for (int k = 9; k <= 16; ++k) replies.insert(replies.end(), {values[k], ""});
+    {
+      PromptAnswerer answerer(replies);
+      QTest::mouseClick(byPrompts.form().command(1), Qt::LeftButton);
+      QVERIFY2(answerer.problems.isEmpty(), qPrintable(answerer.problems.join("\n")));
+      QVERIFY(answerer.done());
+    }
+    QCOMPARE(windowTexts(byPrompts.form()), windowTexts(byTable.form()));
+    for (int c = 1; c < kColumnCount; ++c)
+      QCOMPARE(cell(byPrompts, static_cast<Column>(c))->text(), values[c]);
+    QVERIFY2(statusText(byPrompts).contains("逐项输入（"), qPrintable(statusText(byPrompts)));
+  }
+
+  void aStopShowsItsMessageAndKeepsTheFields() {
+    JobWindow w(store("stop.csv"));
+    w.show();
+    auto values = realFigureValues(kestavo::testing::kRealFigures[0]);
+    values[3] = values[1];  // B on A
+    values[4] = values[2];
+    typeFigure(w, values);
+    PromptAnswerer answerer({});
+    QTest::mouseClick(w.panel().calculateButton(), Qt::LeftButton);
+    QCOMPARE(answerer.stopMessages.size(), 1);
+    QVERIFY2(answerer.stopMessages[0].startsWith("计算中止："),
+             qPrintable(answerer.stopMessages[0]));
+    QVERIFY(w.form().field(Field{8})->text().endsWith("秒"));
+    QVERIFY(w.form().field(Field{10})->text().isEmpty());
+    QVERIFY2(statusText(w).contains("中止："), qPrintable(statusText(w)));
+  }
+
+  void aCellThatCannotStartSaysWhyAndGetsTheFocus() {
+    JobWindow w(store("refused.csv"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto values = realFigureValues(kestavo::testing::kRealFigures[1]);
+    values[13] = "43°61′11″";  // b(5)
+    typeFigure(w, values);
+    // Leaving the cell already says so; the cell keeps what was typed.
+    QCOMPARE(cell(w, Column::B5)->text(), QString("43°61′11″"));
+    QCOMPARE(statusText(w), QString("b(5) 测站 B：“43°61′11″”中的分是 61，分和秒都应小于 60。"));
+    cell(w, Column::Xa)->setFocus();
+    QTest::mouseClick(w.panel().calculateButton(), Qt::LeftButton);
+    QTRY_VERIFY(cell(w, Column::B5)->hasFocus());
+    QCOMPARE(statusText(w), QString("b(5) 测站 B：“43°61′11″”中的分是 61，分和秒都应小于 60。"));
+    for (const auto& control : fieldSpecs())
+      QVERIFY(w.form().field(control.field)->text().isEmpty());
+
+    // A field book's form becomes the packed text when the cell is left.
+    QLineEdit* b5 = cell(w, Column::B5);
+    b5->selectAll();
+    typeText(b5, QString("43°5′7.5″"));
+    QTest::keyClick(b5, Qt::Key_Tab);
+    QTRY_COMPARE(b5->text(), QString("43.05075"));
+  }
+
+  void jobsAreSavedOpenedAndKeptAcrossRestarts() {
+    const QString kept = store("kept.csv");
+    QFile::remove(kept);
+    const QString saved = store("three.csv");
+    std::string savedBytes;
+    {
+      JobWindow w(kept);
+      w.show();
+      typeFigure(w, realFigureValues(kestavo::testing::kRealFigures[0]));
+      QTest::mouseClick(w.panel().findChild<QPushButton*>("AddFigure"), Qt::LeftButton);
+      auto chinese = realFigureValues(kestavo::testing::kRealFigures[3]);
+      chinese[0] = "东山 三角网";
+      chinese[5] = "北山";
+      chinese[6] = "甲";
+      chinese[7] = "南岗";
+      chinese[8] = "乙";
+      typeFigure(w, chinese);
+      QTest::mouseClick(w.panel().findChild<QPushButton*>("AddFigure"), Qt::LeftButton);
+      typeFigure(w, realFigureValues(kestavo::testing::kRealFigures[4]));
+      QCOMPARE(w.panel().findChild<QComboBox*>("FigureList")->count(), 3);
+      QVERIFY(w.savePath(saved));
+      QVERIFY2(statusText(w).startsWith("已保存 three.csv"), qPrintable(statusText(w)));
+      savedBytes = w.session().fileText();
+    }
+    // The program started again: the job is there, the window empty.
+    {
+      JobWindow again(kept);
+      QCOMPARE(again.session().fileText(), savedBytes);
+      QCOMPARE(cell(again, Column::Name)->text(),
+               QString::fromUtf8(kestavo::testing::kRealFigures[0].name));
+      QVERIFY(again.form().field(Field{1})->text().isEmpty());
+    }
+    // Opened elsewhere, in UTF-8 as saved and in GB18030 as a Chinese
+    // spreadsheet writes it.
+    const QString gb = store("three-gb.csv");
+    writeFile(gb, gb18030(savedBytes.substr(3)));
+    for (const QString& path : {saved, gb}) {
+      JobWindow other(store("other.csv"));
+      QVERIFY(other.openPath(path));
+      QCOMPARE(other.session().fileText(), savedBytes);
+      other.session().select(1);
+      other.panel().refresh();
+      QCOMPARE(cell(other, Column::N1)->text(), QString("北山"));
+      QVERIFY2(statusText(other).contains("3 个图形"), qPrintable(statusText(other)));
+    }
+  }
+
+  void aBrokenFileLeavesTheTableAsItWas() {
+    JobWindow w(store("broken.csv"));
+    typeFigure(w, realFigureValues(kestavo::testing::kRealFigures[0]));
+    const std::string before = w.session().fileText();
+    const QString broken = store("broken-input.csv");
+    writeFile(broken, "name,Xa,Ya\n1,2,3\n");
+    QVERIFY(!w.openPath(broken));
+    QCOMPARE(statusText(w), QString("broken-input.csv：第 1 行（标题行）缺少列“Xb”，没有打开。"));
+    QCOMPARE(w.session().fileText(), before);
+    QCOMPARE(cell(w, Column::Xa)->text(),
+             QString::fromUtf8(kestavo::testing::kRealFigures[0].coordinates[0]));
+    QVERIFY(!w.openPath(store("no-such-file.csv")));
+    QVERIFY2(statusText(w).contains("无法读取"), qPrintable(statusText(w)));
+  }
+};
+
+QTEST_MAIN(JobWindowTest)
+#include "job_window_test.moc"
