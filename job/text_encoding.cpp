@@ -46,15 +46,13 @@ bool isUtf8(std::string_view bytes) {
 
 #ifdef __EMSCRIPTEN__
 // clang-format off
-// A fatal decoder refuses malformed input instead of putting U+FFFD in.
+// A fatal decoder refuses malformed input instead of putting U+FFFD in. A
+// NUL would end the text early on its way back: no job file holds one.
 EM_JS(char*, js_gb18030ToUtf8, (const char* bytes, int length), {
   try {
     const text = new TextDecoder("gb18030", { fatal: true })
         .decode(HEAPU8.slice(bytes, bytes + length));
-    const size = lengthBytesUTF8(text) + 1;
-    const out = _malloc(size);
-    stringToUTF8(text, out, size);
-    return out;
+    return text.indexOf(String.fromCharCode(0)) >= 0 ? 0 : allocateUTF8(text);
   } catch (e) {
     return 0;
   }

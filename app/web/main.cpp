@@ -1,35 +1,53 @@
 // Kestavo in a browser: the page is the window, built from the layout at
-// start; its two buttons call the commands below.
+// start, with the job panel beside it; its buttons and cells call the
+// commands below.
 #include <emscripten.h>
 
-#include <optional>
 #include <string>
 
-#include "app/calculation.h"
 #include "app/web/browser.h"
+#include "app/web/job_page.h"
 #include "app/web/page.h"
 #include "app/web/web_form_port.h"
+#include "job/job_session.h"
 
 namespace {
 
 kestavo::web::WebFormPort port;
+kestavo::JobSession session;
 bool calculating = false;  // a click while the dialogs hand over is ignored
+
+kestavo::Column column(int index) { return static_cast<kestavo::Column>(index); }
+bool isColumn(int index) { return index >= 0 && index < kestavo::kColumnCount; }
+
+// A stop is told in a modal message, the same for both routes; giving up
+// ends silently. Either way the fields stay as they stand.
+void tellOutcome(const kestavo::RunResult& result) {
+  kestavo::web::showStatus(session);
+  if (result.outcome == kestavo::Outcome::Stopped) kestavo::web::stopMessageOnPage(result.message);
+  if (result.outcome == kestavo::Outcome::Refused && result.cell)
+    kestavo::web::focusCell(*result.cell);
+}
 
 }  // namespace
 
-// Calculate: one whole calculation. A stop is told in a modal message and
-// giving up ends silently; either way the fields stay as they stand.
+// Calculate: one whole calculation through the prompts; every value the
+// user confirms goes into the job's table at once.
 extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_calculate() {
   if (calculating) return;
   calculating = true;
-  std::optional<std::string> stopped;
-  try {
-    kestavo::runCalculation(port);
-  } catch (const kestavo::CalculationStopped& stop) {
-    stopped = stop.what();
-  } catch (const kestavo::CalculationCancelled&) {
-  }
-  if (stopped) kestavo::web::stopMessageOnPage(*stopped);
+  tellOutcome(session.calculateFromPrompts(
+      port, [](kestavo::Column c) { kestavo::web::showCell(session, c); }));
+  calculating = false;
+}
+
+// 按表计算: the same calculation with the prompts answered from the table.
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_calculate_table() {
+  if (calculating) return;
+  calculating = true;
+  const kestavo::RunResult result = session.calculateFromTable(port);
+  kestavo::web::showJob(session);
+  tellOutcome(result);
   calculating = false;
 }
 
@@ -39,7 +57,57 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_end() {
   if (!calculating) port.endProgram();
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_cell_edited(int index, const char* text) {
+  if (calculating || !isColumn(index)) return;
+  session.editCell(column(index), text);
+  if (column(index) == kestavo::Column::Name) kestavo::web::showJob(session);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_cell_left(int index) {
+  if (calculating || !isColumn(index)) return;
+  session.leaveCell(column(index));
+  kestavo::web::showCell(session, column(index));
+  kestavo::web::showStatus(session);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_select_figure(int index) {
+  if (calculating) return;
+  session.select(index);
+  kestavo::web::showJob(session);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_add_figure() {
+  if (calculating) return;
+  session.addFigure();
+  kestavo::web::showJob(session);
+  kestavo::web::focusCell(kestavo::Column::Name);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_remove_figure() {
+  if (calculating) return;
+  session.removeFigure();
+  kestavo::web::showJob(session);
+}
+
+// The bytes of a chosen file (at most one past the limit, which the job
+// reader refuses), and its name for the status line.
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_open_job(const char* bytes, int length,
+                                                      const char* name) {
+  if (calculating) return;
+  session.openFile(std::string_view(bytes, static_cast<std::size_t>(length)), name);
+  kestavo::web::showJob(session);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_save_job() {
+  if (calculating) return;
+  const std::string name = session.saveName();
+  kestavo::web::downloadFile(name, session.fileText());
+  session.saved(name);
+  kestavo::web::showStatus(session);
+}
+
 int main() {
   kestavo::web::buildPage();
+  kestavo::web::buildJobPanel(session);
   return 0;
 }

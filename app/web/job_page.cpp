@@ -1,0 +1,91 @@
+#include "app/web/job_page.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+// clang-format off
+EM_JS(void, js_addCell, (const char* id, const char* label, int numeric), {
+  Kestavo.addCell(UTF8ToString(id), UTF8ToString(label), numeric !== 0);
+});
+
+EM_JS(void, js_setCell, (const char* id, const char* text), {
+  const e = document.getElementById(UTF8ToString(id));
+  const value = UTF8ToString(text);
+  if (e.value !== value) e.value = value;
+});
+
+// Titles separated by line feeds; a title never holds one.
+EM_JS(void, js_setFigures, (const char* titles, int current), {
+  Kestavo.setFigures(UTF8ToString(titles).split("\n"), current);
+});
+
+EM_JS(void, js_setStatus, (const char* text), {
+  document.getElementById("JobStatus").textContent = UTF8ToString(text);
+});
+
+EM_JS(void, js_focus, (const char* id), {
+  document.getElementById(UTF8ToString(id)).focus();
+});
+
+EM_JS(void, js_download, (const char* name, const char* text), {
+  Kestavo.download(UTF8ToString(name), UTF8ToString(text));
+});
+
+// The browser may refuse storage (a private window, a full quota): the
+// job then lives as long as the page.
+EM_JS(void, js_store, (const char* text), {
+  try { localStorage.setItem("kestavo.job", UTF8ToString(text)); } catch (e) {}
+});
+
+EM_JS(char*, js_load, (), {
+  let text = null;
+  try { text = localStorage.getItem("kestavo.job"); } catch (e) {}
+  return text === null ? 0 : allocateUTF8(text);
+});
+// clang-format on
+
+namespace kestavo::web {
+namespace {
+
+std::string titleLine(std::string title) {
+  for (char& c : title)
+    if (c == '\n' || c == '\r') c = ' ';
+  return title;
+}
+
+}  // namespace
+
+void buildJobPanel(JobSession& session) {
+  if (char* kept = js_load()) {
+    session.restore(kept);
+    std::free(kept);
+  }
+  session.setStore([](const std::string& jobFile) { js_store(jobFile.c_str()); });
+  for (const auto& spec : columnSpecs())
+    js_addCell(spec.control, spec.label, spec.kind == CellKind::Text ? 0 : 1);
+  showJob(session);
+}
+
+void showJob(const JobSession& session) {
+  std::string titles;
+  for (int i = 0; i < static_cast<int>(session.job().figures.size()); ++i)
+    titles += (i ? "\n" : "") + titleLine(session.figureTitle(i));
+  js_setFigures(titles.c_str(), session.current());
+  for (const auto& spec : columnSpecs()) showCell(session, spec.column);
+  showStatus(session);
+}
+
+void showCell(const JobSession& session, Column column) {
+  js_setCell(columnSpec(column).control, session.figure()[column].c_str());
+}
+
+void showStatus(const JobSession& session) { js_setStatus(session.status().c_str()); }
+
+void focusCell(Column column) { js_focus(columnSpec(column).control); }
+
+void downloadFile(const std::string& name, const std::string& text) {
+  js_download(name.c_str(), text.c_str());
+}
+
+}  // namespace kestavo::web

@@ -1,0 +1,18 @@
+#pragma once
+// The job panel on the page, beside the window: built from the job's
+// column table, shown from the session, kept in the browser's storage.
+#include "job/job_session.h"
+
+namespace kestavo::web {
+
+// Restores the job kept in the browser, builds the panel and shows it.
+void buildJobPanel(JobSession& session);
+// Shows the whole session anew: the list of figures, every cell, the status.
+void showJob(const JobSession& session);
+void showCell(const JobSession& session, Column column);
+void showStatus(const JobSession& session);
+void focusCell(Column column);
+// Offers the job file as a download named `name`.
+void downloadFile(const std::string& name, const std::string& text);
+
+}  // namespace kestavo::web
