@@ -28,8 +28,10 @@ EM_JS(void, js_focus, (const char* id), {
   document.getElementById(UTF8ToString(id)).focus();
 });
 
-EM_JS(void, js_download, (const char* name, const char* text), {
-  Kestavo.download(UTF8ToString(name), UTF8ToString(text));
+// The file's bytes as they are: decoding them as text would drop the
+// byte-order mark.
+EM_JS(void, js_download, (const char* name, const char* bytes, int length), {
+  Kestavo.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + length));
 });
 
 // The browser may refuse storage (a private window, a full quota): the
@@ -85,7 +87,7 @@ void showStatus(const JobSession& session) { js_setStatus(session.status().c_str
 void focusCell(Column column) { js_focus(columnSpec(column).control); }
 
 void downloadFile(const std::string& name, const std::string& text) {
-  js_download(name.c_str(), text.c_str());
+  js_download(name.c_str(), text.data(), static_cast<int>(text.size()));
 }
 
 }  // namespace kestavo::web

@@ -9,6 +9,7 @@ the page opened from disk with the network off.
 import functools
 import http.server
 import os
+import re
 import sys
 import tempfile
 import threading
@@ -41,6 +42,31 @@ WORKED_TEXTS = {
     "Text23": " 1000", "Text24": " 1000",
 }
 QUESTION = "要放弃这次计算吗？已经显示的数值保持不变。"
+HEADER = "name,Xa,Ya,Xb,Yb,N1,N2,N3,N4,B1,B2,B3,B4,B5,B6,B7,B8"
+CELLS = ["FigureName", "EntryXa", "EntryYa", "EntryXb", "EntryYb", "EntryN1", "EntryN2", "EntryN3",
+         "EntryN4"] + ["EntryB%d" % i for i in range(1, 9)]
+WORKED_FIGURE = ["示例", "1000", "1000", "1000", "2000", "P1", "B", "P2", "A",
+                 "45.0004", "45.0000", "45.0000", "45.0000", "45.0000", "45.0000", "45.0000", "45.0002"]
+
+
+def real_figures():
+    """The asymmetric figures of the independent transcription
+    (tests/real_figures.h): their inputs and every text of the window."""
+    with open(os.path.join(os.path.dirname(__file__), "..", "real_figures.h"), encoding="utf-8") as f:
+        text = f.read()
+    figures = []
+    for block in text.split("\n    {\"")[1:]:
+        name = block[:block.index('"')]
+        arrays = re.findall(r"\{((?:\"[^\"]*\",?\s*)+)\}", block)
+        values = [re.findall(r'"([^"]*)"', a) for a in arrays[:3]]
+        texts = dict(re.findall(r'\{"(Text[0-9()]+)", "([^"]*)"\}', block))
+        figures.append(([name] + values[0] + values[1] + values[2], texts))
+    return figures
+
+
+def job_file(figures):
+    """A job file as the program writes it: UTF-8 with its mark, CRLF."""
+    return "\ufeff" + "".join(line + "\r\n" for line in [HEADER] + [",".join(f) for f in figures])
 
 
 def chromium(width=1000, height=860):
@@ -282,9 +308,10 @@ class BrowserEditionTest(unittest.TestCase):
     def test_small_screen_shows_the_whole_window(self):
         self.driver.set_window_size(520, 700)
         try:
-            scale = self.page.js("const r = document.getElementById('form1').getBoundingClientRect();"
-                                 "return [r.right, document.documentElement.clientWidth]")
-            self.assertLessEqual(scale[0], scale[1] + 0.5)
+            # The page follows the new width in its resize handler: wait for it.
+            fits = ("const r = document.getElementById('form1').getBoundingClientRect();"
+                    "return r.right <= document.documentElement.clientWidth + 0.5")
+            self.page.wait(lambda: self.page.js(fits), "the window to fit the narrow screen")
         finally:
             self.driver.set_window_size(1000, 860)
 
@@ -323,6 +350,146 @@ class BrowserEditionTest(unittest.TestCase):
             self.assertEqual(errors, [])
         finally:
             server.shutdown()
+            server.server_close()
+
+
+class JobPanelTest(unittest.TestCase):
+    """The job beside the window: the table, its files, and its keeping."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.driver = chromium(1400, 900)
+        cls.folder = tempfile.mkdtemp(prefix="kestavo-job-")
+        cls.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                   {"behavior": "allow", "downloadPath": cls.folder})
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+
+    def setUp(self):
+        self.page = Page(self.driver)
+        self.page.js("localStorage.clear()")
+        self.page = Page(self.driver)
+
+    def cells(self):
+        return self.page.js("return arguments[0].map(id => document.getElementById(id).value)", CELLS)
+
+    def type_figure(self, values):
+        for cell, value in zip(CELLS, values):
+            # As a user empties a cell: select all, delete, type.
+            self.driver.find_element(By.ID, cell).send_keys(Keys.CONTROL, "a", Keys.NULL, Keys.DELETE, value)
+        self.driver.find_element(By.ID, "CalculateFromTable").send_keys(Keys.SHIFT)  # leaves the last cell
+
+    def calculate_from_table(self):
+        """Clicks 按表计算 and waits for it to end; gives the stop message, if any."""
+        self.driver.find_element(By.ID, "CalculateFromTable").click()
+        stop = None
+        if self.page.next_dialog({}) == "stopMessage":
+            stop = self.driver.find_element(By.ID, "stopText").text
+            self.driver.find_element(By.ID, "stopOk").click()
+            self.page.wait(lambda: self.page.js("return document.body.dataset.busy") == "no", "the end")
+        return stop
+
+    def status(self):
+        return self.page.js("return document.getElementById('JobStatus').textContent")
+
+    def open_file(self, name, data):
+        path = os.path.join(self.folder, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        before = self.status()
+        self.driver.find_element(By.ID, "JobFile").send_keys(path)
+        self.page.wait(lambda: self.status() != before, "the file to be read")
+
+    def test_panel_beside_the_window(self):
+        p = self.page
+        form = p.js("const r = document.getElementById('form1').getBoundingClientRect(); return [r.left, r.top]")
+        panel = p.js("return document.getElementById('jobPanel').getBoundingClientRect().left")
+        self.assertEqual(form, [0, 0])
+        self.assertGreaterEqual(panel, p.js("return document.getElementById('form1').getBoundingClientRect().right"))
+        labels = p.js("return arguments[0].map(id => document.querySelector(`label[for='${id}']`).textContent)", CELLS)
+        self.assertEqual(labels[1], "A点纵座标 Xa")
+        self.assertEqual(labels[9], "b(1) 测站 A")
+        self.assertEqual(labels[14], "b(6) 测站 P2")
+        for control in ["FigureList", "AddFigure", "RemoveFigure", "OpenJob", "SaveJob", "CalculateFromTable"]:
+            self.assertTrue(p.js("return !!document.getElementById(arguments[0])", control), control)
+        # Tab from the figure list reaches the cells in reading order.
+        p.js("document.getElementById('FigureList').focus()")
+        order = []
+        for _ in range(23):
+            order.append(p.js("return document.activeElement.id"))
+            self.driver.switch_to.active_element.send_keys(Keys.TAB)
+        self.assertEqual(order, ["FigureList", "AddFigure", "RemoveFigure", "OpenJob", "SaveJob"] + CELLS
+                         + ["CalculateFromTable"])
+
+    def test_table_route_shows_the_windows_texts(self):
+        for values, texts in real_figures():
+            self.type_figure(values)
+            self.assertIsNone(self.calculate_from_table())
+            fields = self.page.fields()
+            self.assertEqual(fields, texts, values[0])
+            self.assertIn("按表计算（", self.status())
+
+    def test_the_prompts_fill_the_table_as_the_table_fills_the_window(self):
+        self.page.calculate(WORKED_RUN)
+        self.assertEqual(self.cells()[1:], WORKED_FIGURE[1:])
+        self.assertEqual(self.page.fields(), WORKED_TEXTS)
+        self.assertIn("逐项输入（", self.status())
+        self.page = Page(self.driver)  # a new page: the window empty, the table kept
+        self.assertEqual(self.cells()[1:], WORKED_FIGURE[1:])
+        self.assertIsNone(self.calculate_from_table())
+        self.assertEqual(self.page.fields(), WORKED_TEXTS)
+
+    def test_a_stop_and_a_refused_cell(self):
+        values = list(WORKED_FIGURE)
+        values[3:5] = ["1000", "1000"]  # B on A
+        self.type_figure(values)
+        stop = self.calculate_from_table()
+        self.assertTrue(stop and stop.startswith("计算中止："), stop)
+        self.assertIn("中止：", self.status())
+        values[1] = ""
+        self.type_figure(values)
+        self.assertIsNone(self.calculate_from_table())
+        self.assertEqual(self.status(), "A点纵座标 Xa：未填写。")
+        self.assertEqual(self.page.js("return document.activeElement.id"), "EntryXa")
+        # A field book's angle becomes packed when its cell is left; 60 minutes are refused.
+        self.type_figure(WORKED_FIGURE[:9] + ["45°0′4″", "45 0 0", "45-00-00"] + WORKED_FIGURE[12:])
+        self.assertEqual(self.cells()[9:12], ["45.0004", "45.0000", "45.0000"])
+        self.type_figure(WORKED_FIGURE[:16] + ["45.6002"])
+        self.assertEqual(self.status(), "b(8) 测站 A：“45.6002”中的分是 60，分和秒都应小于 60。")
+
+    def test_jobs_open_save_and_survive_a_reload(self):
+        figures = [WORKED_FIGURE, ["东山 三角网", "3512345.678", "39487654.321", "3513537.903", "39488602.660",
+                                   "北山", "甲", "南岗", "乙"] + WORKED_FIGURE[9:], ["=A1"] + WORKED_FIGURE[1:]]
+        text = job_file(figures).replace("=A1", "'=A1")
+        for name, data in (("utf8.csv", text.encode("utf-8")),
+                           ("gbk.csv", text[1:].encode("gb18030"))):
+            self.page = Page(self.driver)
+            self.open_file(name, data)
+            self.assertEqual(self.status(), "已打开 %s：3 个图形。" % name)
+            self.assertEqual(self.page.js("return document.getElementById('FigureList').options.length"), 3)
+            self.assertEqual(self.cells(), WORKED_FIGURE)
+            Select = __import__("selenium.webdriver.support.select", fromlist=["Select"]).Select
+            Select(self.driver.find_element(By.ID, "FigureList")).select_by_index(1)
+            self.assertEqual(self.cells(), figures[1])
+        # Kept across a reload, then saved as the same file.
+        self.page = Page(self.driver)
+        self.assertEqual(self.page.js("return document.getElementById('FigureList').options.length"), 3)
+        saved = os.path.join(self.folder, "示例.csv")
+        if os.path.exists(saved):
+            os.remove(saved)
+        self.driver.find_element(By.ID, "SaveJob").click()
+        self.page.wait(lambda: os.path.exists(saved) and os.path.getsize(saved) > 0, "the download")
+        def downloaded():
+            with open(saved, "rb") as f:
+                return f.read()
+        self.page.wait(lambda: downloaded() == text.encode("utf-8"), "the whole download", 5)
+        # A broken file changes nothing and says why.
+        self.open_file("broken.csv", b"name,Xa\r\n1,2\r\n")
+        self.assertEqual(self.status(), "broken.csv：第 1 行（标题行）缺少列“Ya”，没有打开。")
+        self.assertEqual(self.cells(), WORKED_FIGURE)
+        self.assertEqual(self.page.js("return document.getElementById('FigureList').options.length"), 3)
 
 
 if __name__ == "__main__":
