@@ -70,20 +70,21 @@ int main(int argc, char* argv[]) {
   const std::string probe = argv[1];
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 15;
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  const char* const modes[] = {"form1", "bare", "caption"};
-  std::vector<double> ms[3];
-  std::vector<long> kib[3];
+  const char* const modes[] = {"form1", "bare", "caption", "job"};
+  constexpr int kModes = 4;
+  std::vector<double> ms[kModes];
+  std::vector<long> kib[kModes];
   for (const char* mode : modes) startOnce(probe, mode);  // warm the file cache for all
   for (int i = 0; i < rounds; ++i) {
-    for (int m = 0; m < 3; ++m) {
+    for (int m = 0; m < kModes; ++m) {
       const Sample sample = startOnce(probe, modes[m]);
       ms[m].push_back(sample.milliseconds);
       kib[m].push_back(sample.residentKiB);
     }
   }
-  double medianMs[3];
-  long medianKiB[3];
-  for (int m = 0; m < 3; ++m) {
+  double medianMs[kModes];
+  long medianKiB[kModes];
+  for (int m = 0; m < kModes; ++m) {
     medianMs[m] = median(ms[m]);
     medianKiB[m] = median(kib[m]);
   }
@@ -95,7 +96,11 @@ int main(int argc, char* argv[]) {
               medianKiB[1]);
   std::printf("  QWidget with one Chinese label %7.1f ms  %7ld KiB resident\n", medianMs[2],
               medianKiB[2]);
+  std::printf("  Form1 with the job panel       %7.1f ms  %7ld KiB resident\n", medianMs[3],
+              medianKiB[3]);
   std::printf("  Form1 / bare: time %.2f, memory %.2f\n", medianMs[0] / medianMs[1],
               static_cast<double>(medianKiB[0]) / medianKiB[1]);
+  std::printf("  with the job panel / Form1 alone: time %.2f, memory %.2f\n",
+              medianMs[3] / medianMs[0], static_cast<double>(medianKiB[3]) / medianKiB[0]);
   return 0;
 }

@@ -1,12 +1,14 @@
 // One start of a window on the current Qt platform: prints, once its first
 // frame is painted (the window and all its controls), the steady-clock time
-// in nanoseconds and the resident memory in KiB, then quits. "form1" starts the program's window as
-// the program does; "bare" an empty QWidget, the floor any Qt window stands on.
+// in nanoseconds and the resident memory in KiB, then quits. "job" starts the program's window with
+// its job panel, as the program does; "form1" the window alone; "bare" an empty QWidget, the
+// floor any Qt window stands on.
 #include <unistd.h>
 
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
@@ -16,6 +18,7 @@
 #include <memory>
 
 #include "app/window/form1.h"
+#include "app/window/job_window.h"
 #include "app/window/window_style.h"
 
 namespace {
@@ -54,9 +57,15 @@ class FirstPaint : public QObject {
 
 int main(int argc, char* argv[]) {
   const bool form1 = argc > 1 && std::strcmp(argv[1], "form1") == 0;
+  const bool job = argc > 1 && std::strcmp(argv[1], "job") == 0;
   QApplication app(argc, argv);
   std::unique_ptr<QWidget> window;
-  if (form1) {
+  QTemporaryDir folder;
+  if (job) {
+    // The program as it starts: the window with its job panel, no job kept yet.
+    kestavo::window::setUpApplication(app);
+    window = std::make_unique<kestavo::window::JobWindow>(folder.filePath("job.csv"));
+  } else if (form1) {
     kestavo::window::setUpApplication(app);
     window = std::make_unique<kestavo::window::Form1>();
   } else if (argc > 1 && std::strcmp(argv[1], "caption") == 0) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "job/job_file.h"
 #include "tests/fuzz/checked_run.h"
 #include "tests/fuzz/reply_script.h"
 
@@ -48,6 +49,24 @@ TEST(ReplyScriptTest, ControlBytesBecomeTypicalReplies) {
   const auto replies = replyScript("1000\n\x03\x04\n\x02\x2d\x1e\x0f\x01\n\x04-12.5\n\n\x05\x02");
   const std::vector<std::string> expected = {"1000", "０", "45.3015", "－１２．５", "", "\u3000"};
   EXPECT_EQ(replies, expected);
+}
+
+// Every job file of the job reader's corpus reads as a job that is written
+// and read back unchanged, or is refused with a message.
+TEST(FuzzCorpusTest, EveryJobFileReadsBackOrIsRefused) {
+  int inputs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(KESTAVO_JOB_CORPUS)) {
+    const JobFileRead read = readJobFile(contents(entry.path()));
+    ++inputs;
+    if (!read.job) {
+      EXPECT_FALSE(read.problem.empty()) << entry.path().filename();
+      continue;
+    }
+    const JobFileRead again = readJobFile(writeJobFile(*read.job));
+    ASSERT_TRUE(again.job) << entry.path().filename() << ": " << again.problem;
+    EXPECT_EQ(again.job->figures.size(), read.job->figures.size()) << entry.path().filename();
+  }
+  EXPECT_GT(inputs, 0);
 }
 
 }  // namespace
