@@ -36,9 +36,16 @@ void BM_WriteJob10000(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteJob10000)->Unit(benchmark::kMillisecond);
 
+// 10,000 such figures pass the 1 MiB that a file to open may have: read as
+// the kept job is, with its own limit.
 void BM_ReadJob10000(benchmark::State& state) {
   const std::string file = kestavo::writeJobFile(bigJob());
-  for (auto _ : state) benchmark::DoNotOptimize(kestavo::readJobFile(file));
+  for (auto _ : state) {
+    const kestavo::JobFileRead read = kestavo::readJobFile(file, kestavo::kMaxKeptJobBytes);
+    if (!read.job || read.job->figures.size() != kestavo::kMaxJobFigures)
+      state.SkipWithError("the job was not read");
+    benchmark::DoNotOptimize(read);
+  }
 }
 BENCHMARK(BM_ReadJob10000)->Unit(benchmark::kMillisecond);
 

@@ -138,8 +138,10 @@ std::string writeJobFile(const Job& job) {
   return out;
 }
 
-JobFileRead readJobFile(std::string_view bytes) {
-  if (bytes.size() > kMaxJobFileBytes) return refused("文件大于 1 MiB" + std::string(kNotOpened));
+JobFileRead readJobFile(std::string_view bytes, std::size_t maxBytes) {
+  if (bytes.size() > maxBytes)
+    return refused("文件大于 " + std::to_string(maxBytes / (1024 * 1024)) + " MiB" +
+                   std::string(kNotOpened));
   std::string text;
   if (bytes.starts_with(kByteOrderMark)) {
     bytes.remove_prefix(kByteOrderMark.size());

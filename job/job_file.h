@@ -13,7 +13,11 @@
 
 namespace kestavo {
 
+// A file the user opens: larger ones are refused unread.
 inline constexpr std::size_t kMaxJobFileBytes = 1024 * 1024;
+// The copy the program keeps of its own job between sessions: 10,000
+// figures of realistic values pass 1 MiB, and the kept job must come back.
+inline constexpr std::size_t kMaxKeptJobBytes = 64 * 1024 * 1024;
 inline constexpr std::size_t kMaxJobFigures = 10000;
 
 std::string writeJobFile(const Job& job);
@@ -23,7 +27,7 @@ struct JobFileRead {
   std::optional<Job> job;
   std::string problem;
 };
-JobFileRead readJobFile(std::string_view bytes);
+JobFileRead readJobFile(std::string_view bytes, std::size_t maxBytes = kMaxJobFileBytes);
 
 // A value that a spreadsheet would run as a formula (it begins with = + -
 // or @ and does not read as a number) is written with a leading

@@ -38,7 +38,7 @@ RunResult runGuarded(FormPort& form) {
 JobSession::JobSession() { job_.figures.emplace_back(); }
 
 void JobSession::restore(std::string_view jobFile) {
-  JobFileRead read = readJobFile(jobFile);
+  JobFileRead read = readJobFile(jobFile, kMaxKeptJobBytes);
   if (read.job && !read.job->figures.empty()) job_ = std::move(*read.job);
   current_ = 0;
 }
@@ -169,8 +169,10 @@ std::string JobSession::saveName() const {
   return name + ".csv";
 }
 
-void JobSession::saved(const std::string& fileName) {
+void JobSession::saved(const std::string& fileName, std::size_t bytes) {
   status_ = "已保存 " + fileName + "：" + std::to_string(job_.figures.size()) + " 个图形。";
+  if (bytes > kMaxJobFileBytes)
+    status_ += "文件大于 1 MiB，“打开…”不能再读入它；请把作业分成几个文件保存。";
 }
 
 void JobSession::changed() {

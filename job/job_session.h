@@ -69,7 +69,8 @@ class JobSession {
   std::string fileText() const;
   // "<figure name or kestavo>.csv", the name a download is given.
   std::string saveName() const;
-  void saved(const std::string& fileName);
+  // The job file was written: `bytes` long.
+  void saved(const std::string& fileName, std::size_t bytes);
   void failed(const std::string& message) { status_ = message; }
 
  private:

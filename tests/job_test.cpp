@@ -432,6 +432,26 @@ TEST(JobSessionTest, LeavingAnAngleCellPacksIt) {
   EXPECT_EQ(session.figure()[Column::N1], "1°2′3″");
 }
 
+// 10,000 figures of realistic values are more than a file to open may
+// hold, but the program's own kept copy comes back whole.
+TEST(JobSessionTest, ALargeKeptJobComesBack) {
+  Figure gauss = kWorked;  // coordinates of Gauss projection size
+  gauss[Column::Xa] = "3512345.678";
+  gauss[Column::Ya] = "39487654.321";
+  gauss[Column::Xb] = "3513537.903";
+  gauss[Column::Yb] = "39488602.660";
+  Job job;
+  job.figures.assign(kMaxJobFigures, gauss);
+  const std::string kept = writeJobFile(job);
+  ASSERT_GT(kept.size(), kMaxJobFileBytes);
+  EXPECT_FALSE(readJobFile(kept).job);
+  JobSession session;
+  session.restore(kept);
+  EXPECT_EQ(session.job(), job);
+  session.saved("大.csv", kept.size());
+  EXPECT_NE(session.status().find("文件大于 1 MiB"), std::string::npos) << session.status();
+}
+
 TEST(JobSessionTest, SaveNameIsTheFigureName) {
   JobSession session;
   EXPECT_EQ(session.saveName(), "kestavo.csv");

@@ -101,8 +101,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_open_job(const char* bytes, int len
 extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_save_job() {
   if (calculating) return;
   const std::string name = session.saveName();
-  kestavo::web::downloadFile(name, session.fileText());
-  session.saved(name);
+  const std::string text = session.fileText();
+  kestavo::web::downloadFile(name, text);
+  session.saved(name, text.size());
   kestavo::web::showStatus(session);
 }
 

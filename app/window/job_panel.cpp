@@ -9,6 +9,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "app/window/window_style.h"
+
 namespace kestavo::window {
 namespace {
 
@@ -30,6 +32,7 @@ JobPanel::JobPanel(JobSession& session, QWidget* parent)
     : QGroupBox(QStringLiteral("作业"), parent), session_(session) {
   setObjectName(QStringLiteral("JobPanel"));
   setFixedWidth(kPanelWidthPixels);
+  setFont(windowFont(kFieldFont));
 
   list_ = new QComboBox(this);
   list_->setObjectName(QStringLiteral("FigureList"));

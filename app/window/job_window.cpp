@@ -21,10 +21,10 @@ namespace {
 
 // The whole file, or the first bytes past the limit, which the reader
 // refuses: a huge file is never read whole.
-std::optional<QByteArray> readLimited(const QString& path) {
+std::optional<QByteArray> readLimited(const QString& path, std::size_t limit) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  return file.read(static_cast<qint64>(kMaxJobFileBytes) + 1);
+  return file.read(static_cast<qint64>(limit) + 1);
 }
 
 // Written to a new file that replaces the old one only when complete: a
@@ -50,7 +50,7 @@ QString defaultStorePath() {
 JobWindow::JobWindow(const QString& storePath) : storePath_(storePath) {
   setObjectName(QStringLiteral("JobWindow"));
   setWindowTitle(QStringLiteral("Form1"));
-  if (auto kept = readLimited(storePath_))
+  if (auto kept = readLimited(storePath_, kMaxKeptJobBytes))
     session_.restore(std::string_view(kept->constData(), kept->size()));
   session_.setStore([this](const std::string& jobFile) { store(jobFile); });
 
@@ -94,7 +94,7 @@ void JobWindow::calculateFromTable() {
 
 bool JobWindow::openPath(const QString& path) {
   const QString name = QFileInfo(path).fileName();
-  const auto bytes = readLimited(path);
+  const auto bytes = readLimited(path, kMaxJobFileBytes);
   if (!bytes) {
     session_.failed(name.toStdString() + "：文件无法读取，没有打开。");
     panel_->refreshStatus();
@@ -107,10 +107,11 @@ bool JobWindow::openPath(const QString& path) {
 }
 
 bool JobWindow::savePath(const QString& path) {
-  const QString problem = writeAtomically(path, session_.fileText());
+  const std::string text = session_.fileText();
+  const QString problem = writeAtomically(path, text);
   const std::string name = QFileInfo(path).fileName().toStdString();
   if (problem.isEmpty())
-    session_.saved(name);
+    session_.saved(name, text.size());
   else
     session_.failed(name + "：无法保存（" + problem.toStdString() + "）。");
   panel_->refreshStatus();
