@@ -62,10 +62,12 @@ class PromptAnswerer : public QObject {
     }
   }
 
-  QString nextReply(const QString& asked) {
+  // With no reply left the calculation is given up (the prompt cancelled,
+  // the question answered 放弃计算), so that a test that went wrong ends.
+  QString nextReply(const QString& asked, const char* wayOut) {
     if (replies_.empty()) {
       problems << "no reply left for: " + asked;
-      return "<Close>";
+      return QString::fromUtf8(wayOut);
     }
     QString reply = replies_.front();
     replies_.pop_front();
@@ -75,7 +77,7 @@ class PromptAnswerer : public QObject {
   void answerPrompt(PromptDialog* dialog) {
     check(dialog);
     if (onPrompt) onPrompt(dialog);
-    QString reply = nextReply(dialog->messageLabel()->text());
+    QString reply = nextReply(dialog->messageLabel()->text(), "<Escape>");
     QString action = "<Enter>";
     if (const auto at = reply.indexOf('<'); at >= 0) {
       action = reply.mid(at);
@@ -107,16 +109,20 @@ class PromptAnswerer : public QObject {
       problems << "question text " + message->text();
     if (!question->continueButton()->isDefault() || question->abandonButton()->isDefault())
       problems << "继续输入 is not the default";
-    const QString action = nextReply(message->text());
+    const QString action = nextReply(message->text(), "<放弃计算>");
     // Every answer but 放弃计算 reopens the cancelled prompt.
-    reopen_ = action == "<放弃计算>" ? std::nullopt : cancelled_;
+    const bool givesUp = action == "<放弃计算>" || action == "<Tab><Enter>";
+    reopen_ = givesUp ? std::nullopt : cancelled_;
     if (action == "<放弃计算>")
       QTest::mouseClick(question->abandonButton(), Qt::LeftButton);
     else if (action == "<继续输入>")
       QTest::mouseClick(question->continueButton(), Qt::LeftButton);
     else if (action == "<Enter>")
       QTest::keyClick(question, Qt::Key_Return);
-    else if (action == "<Escape>")
+    else if (action == "<Tab><Enter>") {
+      QTest::keyClick(question->focusWidget(), Qt::Key_Tab);
+      QTest::keyClick(question->focusWidget(), Qt::Key_Return);
+    } else if (action == "<Escape>")
       QTest::keyClick(question, Qt::Key_Escape);
     else if (action == "<Close>")
       question->close();

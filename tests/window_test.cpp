@@ -205,6 +205,8 @@ class WindowTest : public QObject {
         {"Cancel at an angle's re-entry prompt",
          then(coordinates, {"a", "b", "c", "d", "45.1", "0", "<Cancel>", "<放弃计算>"}),
          {{{1}, " 1001"}, {{2}, " 1002"}, {{3}, " 1003"}, {{4}, " 2004"}, {{5, 0}, " "}}},
+        // Enter presses the focused button: after Tab that is 放弃计算.
+        {"Tab to 放弃计算 and Enter", {"<Escape>", "<Tab><Enter>"}, {}},
     };
     for (const Case& c : cases) {
       Form1 form;

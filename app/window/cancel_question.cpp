@@ -25,8 +25,10 @@ CancelQuestion::CancelQuestion(QWidget* parent) : QDialog(parent) {
   continue_ = buttons->addButton(QStringLiteral("继续输入"), QDialogButtonBox::RejectRole);
   abandon_->setObjectName(QStringLiteral("abandon"));
   continue_->setObjectName(QStringLiteral("continue"));
-  // Enter means "继续输入" unless the user has moved to the other button.
-  abandon_->setAutoDefault(false);
+  // Enter presses the button that has the focus: "继续输入" as the question
+  // opens, "放弃计算" once the user has moved to it.
+  abandon_->setAutoDefault(true);
+  continue_->setAutoDefault(true);
   continue_->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -153,6 +153,9 @@ class Page:
                 target = {"<放弃计算>": "abandon", "<继续输入>": "continue"}.get(reply)
                 if target:
                     self.d.find_element(By.ID, target).click()
+                elif reply == "<Tab><Enter>":
+                    self.d.switch_to.active_element.send_keys(Keys.TAB)
+                    self.d.switch_to.active_element.send_keys(Keys.ENTER)
                 else:
                     self.d.switch_to.active_element.send_keys(Keys.ESCAPE if reply == "<Escape>" else Keys.ENTER)
                 continue
@@ -236,7 +239,8 @@ class BrowserEditionTest(unittest.TestCase):
     def test_giving_up_keeps_the_fields(self):
         self.page.calculate(WORKED_RUN)
         before = self.page.fields()
-        for way_out in (["12<Escape>", "<放弃计算>"],
+        # Enter presses the focused button: after Tab that is 放弃计算.
+        for way_out in (["12<Escape>", "<放弃计算>"], ["<Cancel>", "<Tab><Enter>"],
                         ["1001", "", "1002", "", "1003", "", "2004", "", "P1", "<Close>", "<放弃计算>"]):
             messages, stop = self.page.calculate(way_out)
             self.assertIsNone(stop)
