@@ -53,6 +53,15 @@ void expectClose(double actual, double expected, const char* what, const char* f
       << figure << " " << what << ": " << actual << " instead of " << expected;
 }
 
+}  // namespace
+}  // namespace kestavo
+namespace kestavo::testing {
+// The figure's name, not a dump of its bytes, in the test log.
+inline void PrintTo(const RealFigure& figure, std::ostream* os) { *os << figure.name; }
+}  // namespace kestavo::testing
+namespace kestavo {
+namespace {
+
 class RealFigureTest : public ::testing::TestWithParam<RealFigure> {};
 
 TEST_P(RealFigureTest, EveryFieldText) {
