@@ -216,9 +216,6 @@ class BrowserEditionTest(unittest.TestCase):
         self.assertEqual(echoes, [" 999", " "])  # the echo, then one blank at re-entry
         self.assertEqual(self.page.fields(), WORKED_TEXTS)
         self.assertEqual(self.page.js("return document.getElementById('Label40').textContent"), "b(4)")
-        if SCREENSHOT:
-            self.driver.find_element(By.ID, "Command1").send_keys(Keys.SHIFT)  # focus off the fields
-            self.driver.find_element(By.ID, "screen").screenshot(SCREENSHOT)
 
     def test_stop_keeps_the_fields_and_a_second_calculation_works(self):
         self.page.calculate(WORKED_RUN)
@@ -362,7 +359,7 @@ class JobPanelTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.driver = chromium(1400, 900)
+        cls.driver = chromium(1280, 900)
         cls.folder = tempfile.mkdtemp(prefix="kestavo-job-")
         cls.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
                                    {"behavior": "allow", "downloadPath": cls.folder})
@@ -434,6 +431,14 @@ class JobPanelTest(unittest.TestCase):
             fields = self.page.fields()
             self.assertEqual(fields, texts, values[0])
             self.assertIn("按表计算（", self.status())
+
+    def test_worked_run_from_the_table(self):
+        self.type_figure(WORKED_FIGURE)
+        self.assertIsNone(self.calculate_from_table())
+        self.assertEqual(self.page.fields(), WORKED_TEXTS)
+        if SCREENSHOT:
+            self.driver.find_element(By.ID, "CalculateFromTable").send_keys(Keys.SHIFT)  # focus off the cells
+            self.driver.find_element(By.ID, "app").screenshot(SCREENSHOT)
 
     def test_the_prompts_fill_the_table_as_the_table_fills_the_window(self):
         self.page.calculate(WORKED_RUN)
