@@ -50,6 +50,20 @@ TEST(PackedToDegreesTest, WholeMinutesJustBelowTheProductAreCarried) {
   EXPECT_NEAR(packed("-2.01"), -(2 + 1.0 / 60), 1e-12);
 }
 
+// Seconds typed close to 100 are what was typed, not a product fallen
+// short of whole minutes: the carry never reaches them. Expected values
+// from the plain arithmetic, worked out apart from the code.
+TEST(PackedToDegreesTest, TypedSecondsNearAHundredAreNotCarried) {
+  const PackedCase cases[] = {
+      {"0.2899999", 0.49444416666666663},    // 99.999 seconds
+      {"0.28999999", 0.4944444166666666},    // 99.9999
+      {"0.289999999", 0.49444444166666673},  // 99.99999
+      {"4.3499999", 4.594444166666667},     {"2.0099999", 2.0277775},
+      {"-0.2899999", -0.49444416666666663},
+  };
+  for (const auto& c : cases) EXPECT_EQ(packed(c.reply), c.degrees) << c.reply;
+}
+
 TEST(PackedToDegreesTest, EveryWholeMinuteInputIsExact) {
   char text[16];
   for (int d = 0; d < 360; ++d) {
