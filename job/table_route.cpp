@@ -72,7 +72,7 @@ TableCheck checkFigure(const Figure& figure) {
 }
 
 TableFormPort::TableFormPort(FormPort& window, const Figure& checked)
-    : window_(window), figure_(checked) {}
+    : WindowShowingPort(window), figure_(checked) {}
 
 std::string TableFormPort::ask(const std::string& message) {
   // A checked figure is confirmed at every question; any other prompt
@@ -85,7 +85,7 @@ std::string TableFormPort::ask(const std::string& message) {
 
 PromptFillingPort::PromptFillingPort(FormPort& window, Figure& figure,
                                      std::function<void(Column)> changed)
-    : window_(window), figure_(figure), changed_(std::move(changed)) {}
+    : WindowShowingPort(window), figure_(figure), changed_(std::move(changed)) {}
 
 std::string PromptFillingPort::ask(const std::string& message) {
   std::string reply = window_.ask(message);

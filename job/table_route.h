@@ -27,20 +27,29 @@ struct TableCheck {
 };
 TableCheck checkFigure(const Figure& figure);
 
-// Answers every prompt of a calculation from a checked figure, each value
-// and then its confirmation (Enter); shows and ends through the window.
-class TableFormPort : public FormPort {
+// Shows, writes captions and ends through the window; only the prompts are
+// another's.
+class WindowShowingPort : public FormPort {
  public:
-  TableFormPort(FormPort& window, const Figure& checked);
-  std::string ask(const std::string& message) override;
+  explicit WindowShowingPort(FormPort& window) : window_(window) {}
   void setText(Field field, const std::string& text) override { window_.setText(field, text); }
   void setCaption(int label, const std::string& caption) override {
     window_.setCaption(label, caption);
   }
   void endProgram() override { window_.endProgram(); }
 
- private:
+ protected:
   FormPort& window_;
+};
+
+// Answers every prompt of a calculation from a checked figure, each value
+// and then its confirmation (Enter).
+class TableFormPort : public WindowShowingPort {
+ public:
+  TableFormPort(FormPort& window, const Figure& checked);
+  std::string ask(const std::string& message) override;
+
+ private:
   const Figure& figure_;
   int step_ = 0;  // prompts answered so far
 };
@@ -48,18 +57,12 @@ class TableFormPort : public FormPort {
 // Passes every prompt to the window and writes each value that the user
 // confirms (and each point name) into the figure at once, telling
 // `changed` which cell it wrote.
-class PromptFillingPort : public FormPort {
+class PromptFillingPort : public WindowShowingPort {
  public:
   PromptFillingPort(FormPort& window, Figure& figure, std::function<void(Column)> changed);
   std::string ask(const std::string& message) override;
-  void setText(Field field, const std::string& text) override { window_.setText(field, text); }
-  void setCaption(int label, const std::string& caption) override {
-    window_.setCaption(label, caption);
-  }
-  void endProgram() override { window_.endProgram(); }
 
  private:
-  FormPort& window_;
   Figure& figure_;
   std::function<void(Column)> changed_;
   std::optional<Column> pending_;  // the value whose question comes next

@@ -17,6 +17,7 @@
 #include "app/window/job_panel.h"
 #include "app/window/window_style.h"
 #include "job/job_file.h"
+#include "offscreen_setup.h"
 #include "prompt_answerer.h"
 #include "real_figures.h"
 
@@ -91,8 +92,6 @@ void writeFile(const QString& path, const std::string& bytes) {
 
 }  // namespace
 
-QtMessageHandler previousHandler = nullptr;
-
 class JobWindowTest : public QObject {
   Q_OBJECT
 
@@ -102,11 +101,7 @@ class JobWindowTest : public QObject {
 
  private slots:
   void initTestCase() {
-    previousHandler = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-          if (!message.contains("propagateSizeHints")) previousHandler(type, context, message);
-        });
-    setUpApplication(*qApp);
+    kestavo::window::testing::setUpOffscreenTests();
     QVERIFY(folder_.isValid());
   }
 

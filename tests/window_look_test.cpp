@@ -12,6 +12,7 @@
 #include "app/window/form1.h"
 #include "app/window/prompt_dialog.h"
 #include "app/window/window_style.h"
+#include "offscreen_setup.h"
 #include "window_design.h"
 
 using namespace kestavo::window;
@@ -47,19 +48,11 @@ void checkFont(const QWidget* w, int key) {
 
 }  // namespace
 
-QtMessageHandler previousHandler = nullptr;
-
 class WindowLookTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() {
-    previousHandler = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-          if (!message.contains("propagateSizeHints")) previousHandler(type, context, message);
-        });
-    setUpApplication(*qApp);
-  }
+  void initTestCase() { kestavo::window::testing::setUpOffscreenTests(); }
 
   void everyControlInItsPlaceWithItsCaptionAndFont() {
     Form1 form;

@@ -20,6 +20,7 @@
 #include "app/window/form1.h"
 #include "app/window/prompt_dialog.h"
 #include "app/window/window_style.h"
+#include "offscreen_setup.h"
 #include "prompt_answerer.h"
 
 using namespace kestavo;
@@ -77,20 +78,12 @@ bool noDialogOpen() {
 
 }  // namespace
 
-QtMessageHandler previousHandler = nullptr;
-
 class WindowTest : public QObject {
   Q_OBJECT
 
  private slots:
   void initTestCase() {
-    // The offscreen platform warns for every dialog that it cannot pass
-    // size hints on; nothing of ours.
-    previousHandler = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-          if (!message.contains("propagateSizeHints")) previousHandler(type, context, message);
-        });
-    setUpApplication(*qApp);
+    kestavo::window::testing::setUpOffscreenTests();
     QApplication::setQuitOnLastWindowClosed(true);
   }
 
