@@ -103,8 +103,7 @@ TEST_P(StopTest, StopsAtTheStepWithAMessage) {
     FAIL() << "the calculation did not stop";
   } catch (const CalculationStopped& stop) {
     const std::string message = stop.what();
-    EXPECT_EQ(message.rfind("计算中止：", 0), 0u) << message;
-    EXPECT_NE(message.find(c.messagePart), std::string::npos) << message;
+    EXPECT_EQ(message, c.message);
   }
   EXPECT_TRUE(form.scriptUsedUp());
   const auto writes = form.writes();

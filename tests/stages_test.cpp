@@ -251,7 +251,8 @@ TEST(StageStopTest, ZeroDeterminant) {
   work.cf[1] = {0, 0.5, 0.5, -0.5, -0.5, -0.5, -0.5, 0.5, 0.5};
   work.cf[2] = work.cf[1];
   ScriptedForm form;
-  EXPECT_NE(stopMessage([&] { solveSecondGroup(work, form); }).find("det"), std::string::npos);
+  EXPECT_EQ(stopMessage([&] { solveSecondGroup(work, form); }),
+            "计算中止：法方程系数行列式 det 为零（对角和条件与极条件线性相关），无法解算联系数。");
   EXPECT_TRUE(form.writes().empty());
 }
 
@@ -261,11 +262,13 @@ TEST(StageStopTest, ZeroSineAtANewPoint) {
   work.B.fill(45);
   work.B[2] = 0;
   work.B[3] = 0;
-  EXPECT_NE(stopMessage([&] { computeSides(work); }).find("P1"), std::string::npos);
+  EXPECT_EQ(stopMessage([&] { computeSides(work); }),
+            "计算中止：P1 点的角 b(2)+b(3) 的正弦为零，按正弦定理推算边长时除数为零。");
   work.B.fill(45);
   work.B[6] = 90;
   work.B[7] = -90;
-  EXPECT_NE(stopMessage([&] { computeSides(work); }).find("P2"), std::string::npos);
+  EXPECT_EQ(stopMessage([&] { computeSides(work); }),
+            "计算中止：P2 点的角 b(6)+b(7) 的正弦为零，按正弦定理推算边长时除数为零。");
 }
 
 TEST(StageStopTest, ZeroTangentInAWeightFunction) {
@@ -273,7 +276,8 @@ TEST(StageStopTest, ZeroTangentInAWeightFunction) {
   work.B.fill(45);
   work.B[1] = 10;
   work.B[8] = -10;
-  EXPECT_NE(stopMessage([&] { buildWeightRows(work); }).find("cA"), std::string::npos);
+  EXPECT_EQ(stopMessage([&] { buildWeightRows(work); }),
+            "计算中止：角 b(1)+b(8) 的正切为零，计算权函数系数 cA 时除数为零。");
 }
 
 TEST(StageStopTest, NegativeReciprocalWeightWritesNothing) {
@@ -282,7 +286,8 @@ TEST(StageStopTest, NegativeReciprocalWeightWritesNothing) {
   work.q3 = work.q4 = work.q5 = work.q6 = 1;
   work.q7 = -1e-9;
   ScriptedForm form;
-  EXPECT_NE(stopMessage([&] { estimatePrecision(work, form); }).find("mlog"), std::string::npos);
+  EXPECT_EQ(stopMessage([&] { estimatePrecision(work, form); }),
+            "计算中止：计算 mlog 时遇到负数的平方根。");
   EXPECT_TRUE(form.writes().empty());
 }
 
