@@ -64,6 +64,27 @@ def real_figures():
     return figures
 
 
+def window_design():
+    """The window as designed (tests/window_design.h), written out apart
+    from the layout table the page is built from."""
+    with open(os.path.join(os.path.dirname(__file__), "..", "window_design.h"), encoding="utf-8") as f:
+        text = f.read()
+    fonts = [(family, float(points)) for family, points in
+             re.findall(r'^    \{"([^"]+)", ([0-9.]+)\},$', text, re.M)]
+    labels = [(n, c, int(l), int(t), int(w), int(h), int(f)) for n, c, l, t, w, h, f in
+              re.findall(r'^    \{"(Label\d+)", "([^"]*)", (\d+), (\d+), (\d+), (\d+), (\d)\},$', text, re.M)]
+    fields = [(n, int(l), int(t), int(w)) for n, l, t, w in
+              re.findall(r'^    \{"(Text[0-9()]+)", (\d+), (\d+), (\d+)\},$', text, re.M)]
+    buttons = [(n, c, int(l), int(t), int(w), int(h)) for n, c, l, t, w, h in
+               re.findall(r'^    \{"(Command\d)", "([^"]*)", (\d+), (\d+), (\d+), (\d+)\},$', text, re.M)]
+    lines = [(n, *map(int, xs)) for n, *xs in
+             re.findall(r'^    \{"(Line\d)", (\d+), (\d+), (\d+), (\d+)\},$', text, re.M)]
+    order_block = text[text.index("kDesignTabOrder"):]
+    order = re.findall(r'"([^"]+)"', order_block[:order_block.index("};")])
+    assert (len(fonts), len(labels), len(fields), len(buttons), len(lines), len(order)) == (8, 68, 33, 2, 6, 35)
+    return dict(fonts=fonts, labels=labels, fields=fields, buttons=buttons, lines=lines, order=order)
+
+
 def job_file(figures):
     """A job file as the program writes it: UTF-8 with its mark, CRLF."""
     return "\ufeff" + "".join(line + "\r\n" for line in [HEADER] + [",".join(f) for f in figures])
@@ -305,6 +326,77 @@ class BrowserEditionTest(unittest.TestCase):
         two = {k for k, v in lines.items() if v == 2}
         self.assertEqual(two, {"Label38", "Label39", "Label57", "Label58"})
         self.assertTrue(all(v <= 2 for v in lines.values()))
+
+    def test_every_control_as_designed(self):
+        """Place, size, caption, font and colour of every control, the lines,
+        the Tab order: against the design written out on its own."""
+        design, p = window_design(), self.page
+        boxes = p.js("""const f = document.getElementById('form1').getBoundingClientRect(), out = {};
+            for (const e of document.querySelectorAll('#form1 [id]')) {
+              const r = e.getBoundingClientRect(), s = getComputedStyle(e);
+              out[e.id] = [r.left - f.left, r.top - f.top, r.width, r.height, s.fontSize, s.fontWeight,
+                           s.fontFamily, s.backgroundColor, e.tagName == 'INPUT' ? '' : e.textContent];
+            } return out;""")
+        def place(name, left, top, width, height):
+            got = boxes[name][:4]
+            want = [left / 15, top / 15, width / 15, height / 15]
+            self.assertTrue(all(abs(a - b) < 0.01 for a, b in zip(got, want)), "%s at %r, not %r" % (name, got, want))
+        def font(name, key):
+            family, points = design["fonts"][key - 1]
+            size, weight, families = boxes[name][4:7]
+            self.assertAlmostEqual(float(size[:-2]), points * 4 / 3, places=2, msg=name)
+            self.assertEqual(weight, "700", name)
+            self.assertIn(family, families, name)
+        for name, caption, left, top, width, height, key in design["labels"]:
+            place(name, left, top, width, height)
+            font(name, key)
+            self.assertEqual(boxes[name][8], caption, name)
+            self.assertEqual(boxes[name][7], "rgb(255, 255, 192)", name)
+        for name, left, top, width in design["fields"]:
+            place(name, left, top, width, 270)
+            font(name, 6)
+            self.assertEqual(boxes[name][7], "rgb(255, 255, 255)", name)
+        for name, caption, left, top, width, height in design["buttons"]:
+            place(name, left, top, width, height)
+            font(name, 2)
+            self.assertEqual(boxes[name][8], caption, name)
+            self.assertEqual(boxes[name][7], "rgb(192, 255, 255)", name)
+        for name, x1, y1, x2, y2 in design["lines"]:
+            got = p.js("const l = document.getElementById(arguments[0]), s = getComputedStyle(l);"
+                       "return [...['x1', 'y1', 'x2', 'y2'].map(a => Number(l.getAttribute(a))), s.stroke, s.strokeWidth]",
+                       name)
+            self.assertEqual(got[:4], [x1 / 15, y1 / 15, x2 / 15, y2 / 15], name)
+            self.assertEqual(got[4], "rgb(255, 0, 0)" if name == "Line1" else "rgb(0, 0, 0)", name)
+            self.assertEqual(got[5], "2px", name)
+        self.assertEqual(p.js("return getComputedStyle(document.getElementById('form1')).backgroundColor"),
+                         "rgb(255, 255, 192)")
+        # The Tab key itself, from Text1 through every control.
+        order = []
+        for _ in design["order"]:
+            order.append(p.js("return document.activeElement.id"))
+            self.driver.switch_to.active_element.send_keys(Keys.TAB)
+        self.assertEqual(order, design["order"])
+
+    def test_dialogs_show_their_whole_text(self):
+        """The longest question whole, in lines of a readable width; the entry
+        as wide as the message; the cancel question whole too."""
+        longest = ("这次输入的起始点 A 的纵座标 Xa是否正确?  输入正确按 Enter 键或 OK 键( 即:Enter 键或 OK 键 );"
+                   "  输入错误按零( 即:0 )")
+        seen = {}
+        def measure(page, message):
+            if message == longest and not seen:
+                seen.update(page.js("""const m = document.getElementById('promptMessage'),
+                    range = document.createRange(); range.selectNodeContents(m);
+                    return {width: m.getBoundingClientRect().width,
+                            whole: m.scrollHeight <= m.clientHeight + 1,
+                            lines: new Set([...range.getClientRects()].map(r => Math.round(r.top))).size,
+                            entry: document.getElementById('promptReply').getBoundingClientRect().width}"""))
+        self.page.calculate(["999", "0", "1000", "", "1000", "", "1000", "", "2000", "", "P1", "<Escape>", "<放弃计算>"],
+                            measure)
+        self.assertTrue(seen and seen["whole"], seen)
+        self.assertGreaterEqual(seen["width"], 300)
+        self.assertTrue(2 <= seen["lines"] <= 6, seen)
+        self.assertGreaterEqual(seen["entry"], seen["width"] - 2)
 
     def test_small_screen_shows_the_whole_window(self):
         self.driver.set_window_size(520, 700)
