@@ -37,10 +37,15 @@ RunResult runGuarded(FormPort& form) {
 
 JobSession::JobSession() { job_.figures.emplace_back(); }
 
-void JobSession::restore(std::string_view jobFile) {
+bool JobSession::restore(std::string_view jobFile) {
   JobFileRead read = readJobFile(jobFile, kMaxKeptJobBytes);
-  if (read.job && !read.job->figures.empty()) job_ = std::move(*read.job);
   current_ = 0;
+  if (!read.job) {
+    status_ = "上次的作业无法读入（" + read.problem + "），已另存一份，这次从空表开始。";
+    return false;
+  }
+  if (!read.job->figures.empty()) job_ = std::move(*read.job);
+  return true;
 }
 
 std::string JobSession::figureNamed() const {

@@ -33,9 +33,11 @@ class JobSession {
   JobSession();  // one empty figure
 
   void setStore(Store store) { store_ = std::move(store); }
-  // The job kept from the last session; an unusable copy is left aside
-  // and the session starts with one empty figure. Stores nothing.
-  void restore(std::string_view jobFile);
+  // The job kept from the last session. False when the copy cannot be
+  // used: the session then starts with one empty figure, the status line
+  // says so, and the front end must set the copy aside before anything is
+  // stored over it. Stores nothing.
+  bool restore(std::string_view jobFile);
 
   const Job& job() const { return job_; }
   int current() const { return current_; }
@@ -49,6 +51,8 @@ class JobSession {
   void addFigure();
   // Removes the current figure; the last one left is emptied instead.
   void removeFigure();
+  // Whether the current figure holds anything that removing it would lose.
+  bool figureHasInput() const { return figure() != Figure{}; }
   // The text of a cell as typed.
   void editCell(Column column, std::string text);
   // The user left a cell: an angle in a field book's form becomes packed.

@@ -412,10 +412,13 @@ TEST(JobSessionTest, OpeningABrokenFileLeavesTheJobAsItWas) {
   EXPECT_EQ(kept, writeJobFile(job));
 
   JobSession restarted;
-  restarted.restore(kept);
+  EXPECT_TRUE(restarted.restore(kept));
   EXPECT_EQ(restarted.job(), job);
-  restarted.restore("garbage\xFF");
-  EXPECT_EQ(restarted.job(), job);  // an unusable copy changes nothing
+  JobSession unreadable;
+  EXPECT_FALSE(unreadable.restore("garbage\xFF"));
+  EXPECT_EQ(unreadable.job().figures.size(), 1u);
+  EXPECT_NE(unreadable.status().find("上次的作业无法读入"), std::string::npos)
+      << unreadable.status();
 }
 
 TEST(JobSessionTest, LeavingAnAngleCellPacksIt) {

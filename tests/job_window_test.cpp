@@ -8,8 +8,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include "app/layout.h"
@@ -265,6 +267,46 @@ class JobWindowTest : public QObject {
       QCOMPARE(cell(other, Column::N1)->text(), QString("北山"));
       QVERIFY2(statusText(other).contains("3 个图形"), qPrintable(statusText(other)));
     }
+  }
+
+  // A kept copy that cannot be read is set aside whole, never overwritten.
+  void anUnreadableKeptJobIsSetAside() {
+    const QString kept = store("damaged.csv");
+    const std::string damaged = "name,Xa\n\"unclosed";
+    writeFile(kept, damaged);
+    {
+      JobWindow w(kept);
+      QVERIFY2(statusText(w).startsWith("上次的作业无法读入"), qPrintable(statusText(w)));
+      typeFigure(w, realFigureValues(kestavo::testing::kRealFigures[0]));  // stores the new job
+    }
+    QFile aside(kept + ".unreadable");
+    QVERIFY(aside.open(QIODevice::ReadOnly));
+    QCOMPARE(aside.readAll().toStdString(), damaged);
+  }
+
+  // Removing a figure with inputs asks first; No keeps it.
+  void removingAFigureAsksFirst() {
+    JobWindow w(store("remove.csv"));
+    w.show();
+    typeFigure(w, realFigureValues(kestavo::testing::kRealFigures[0]));
+    auto* remove = w.panel().findChild<QPushButton*>("RemoveFigure");
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+      bool asked = false;
+      QTimer poll;
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          asked = true;
+          box->button(answer)->click();
+        }
+      });
+      poll.start(5);
+      QTest::mouseClick(remove, Qt::LeftButton);
+      QVERIFY(asked);
+      QCOMPARE(cell(w, Column::Xa)->text().isEmpty(), answer == QMessageBox::Yes);
+    }
+    // An empty figure goes without a question.
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QCOMPARE(w.session().job().figures.size(), std::size_t{1});
   }
 
   void aBrokenFileLeavesTheTableAsItWas() {

@@ -40,6 +40,15 @@ EM_JS(void, js_store, (const char* text), {
   try { localStorage.setItem("kestavo.job", UTF8ToString(text)); } catch (e) {}
 });
 
+// Keeps a copy that cannot be read where nothing is stored over it.
+EM_JS(void, js_setAside, (), {
+  try { localStorage.setItem("kestavo.job.unreadable", localStorage.getItem("kestavo.job")); } catch (e) {}
+});
+
+EM_JS(int, js_confirm, (const char* question), {
+  return window.confirm(UTF8ToString(question)) ? 1 : 0;
+});
+
 EM_JS(char*, js_load, (), {
   let text = null;
   try { text = localStorage.getItem("kestavo.job"); } catch (e) {}
@@ -60,7 +69,7 @@ std::string titleLine(std::string title) {
 
 void buildJobPanel(JobSession& session) {
   if (char* kept = js_load()) {
-    session.restore(kept);
+    if (!session.restore(kept)) js_setAside();
     std::free(kept);
   }
   session.setStore([](const std::string& jobFile) { js_store(jobFile.c_str()); });
@@ -85,6 +94,13 @@ void showCell(const JobSession& session, Column column) {
 void showStatus(const JobSession& session) { js_setStatus(session.status().c_str()); }
 
 void focusCell(Column column) { js_focus(columnSpec(column).control); }
+
+bool confirmRemoval(const JobSession& session) {
+  if (!session.figureHasInput()) return true;
+  const std::string question =
+      "删除图形 " + session.figureTitle(session.current()) + " 及其全部输入吗？";
+  return js_confirm(question.c_str()) != 0;
+}
 
 void downloadFile(const std::string& name, const std::string& text) {
   js_download(name.c_str(), text.data(), static_cast<int>(text.size()));

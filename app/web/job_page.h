@@ -12,6 +12,8 @@ void showJob(const JobSession& session);
 void showCell(const JobSession& session, Column column);
 void showStatus(const JobSession& session);
 void focusCell(Column column);
+// Asks before a figure with inputs is removed.
+bool confirmRemoval(const JobSession& session);
 // Offers the job file as a download named `name`.
 void downloadFile(const std::string& name, const std::string& text);
 

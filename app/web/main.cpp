@@ -84,7 +84,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_add_figure() {
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_remove_figure() {
-  if (calculating) return;
+  if (calculating || !kestavo::web::confirmRemoval(session)) return;
   session.removeFigure();
   kestavo::web::showJob(session);
 }

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -94,7 +95,16 @@ JobPanel::JobPanel(JobSession& session, QWidget* parent)
     refresh();
     cell(Column::Name)->setFocus();
   });
+  // A figure with inputs goes only when the user says so: nothing else can
+  // bring it back.
   connect(remove_, &QPushButton::clicked, this, [this] {
+    if (session_.figureHasInput() &&
+        QMessageBox::question(
+            this, QStringLiteral("Kestavo"),
+            QStringLiteral("删除图形 %1 及其全部输入吗？")
+                .arg(QString::fromStdString(session_.figureTitle(session_.current())))) !=
+            QMessageBox::Yes)
+      return;
     session_.removeFigure();
     refresh();
   });

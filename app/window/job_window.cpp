@@ -50,8 +50,14 @@ QString defaultStorePath() {
 JobWindow::JobWindow(const QString& storePath) : storePath_(storePath) {
   setObjectName(QStringLiteral("JobWindow"));
   setWindowTitle(QStringLiteral("Form1"));
-  if (auto kept = readLimited(storePath_, kMaxKeptJobBytes))
-    session_.restore(std::string_view(kept->constData(), kept->size()));
+  // A kept copy this program cannot read (another version's, a damaged
+  // disk) is set aside, never overwritten.
+  if (auto kept = readLimited(storePath_, kMaxKeptJobBytes);
+      kept && !session_.restore(std::string_view(kept->constData(), kept->size()))) {
+    const QString aside = storePath_ + QStringLiteral(".unreadable");
+    QFile::remove(aside);
+    QFile::rename(storePath_, aside);
+  }
   session_.setStore([this](const std::string& jobFile) { store(jobFile); });
 
   form_ = new Form1;
