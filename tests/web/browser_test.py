@@ -487,6 +487,14 @@ class JobPanelTest(unittest.TestCase):
     def status(self):
         return self.page.js("return document.getElementById('JobStatus').textContent")
 
+    def _alert(self):
+        try:
+            alert = self.driver.switch_to.alert
+            alert.text  # raises while there is none
+            return alert
+        except Exception:
+            return None
+
     def open_file(self, name, data):
         path = os.path.join(self.folder, name)
         with open(path, "wb") as f:
@@ -586,6 +594,14 @@ class JobPanelTest(unittest.TestCase):
             with open(saved, "rb") as f:
                 return f.read()
         self.page.wait(lambda: downloaded() == text.encode("utf-8"), "the whole download", 5)
+        # Removing a figure with inputs asks first.
+        count = lambda: self.page.js("return document.getElementById('FigureList').options.length")
+        for answer, left in (("dismiss", 3), ("accept", 2)):
+            self.driver.find_element(By.ID, "RemoveFigure").click()
+            self.page.wait(lambda: self._alert() is not None, "the question before removing")
+            getattr(self._alert(), answer)()
+            self.page.wait(lambda: count() == left, "%d figures" % left)
+        self.open_file("utf8-again.csv", text.encode("utf-8"))
         # A broken file changes nothing and says why.
         self.open_file("broken.csv", b"name,Xa\r\n1,2\r\n")
         self.assertEqual(self.status(), "broken.csv：第 1 行（标题行）缺少列“Ya”，没有打开。")
