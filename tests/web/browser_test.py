@@ -204,6 +204,9 @@ class Page:
 
     def check_question(self):
         assert self.js("return document.querySelector('#cancelQuestion p').textContent") == QUESTION
+        assert self.js("const p = document.querySelector('#cancelQuestion p');"
+                       "return p.scrollHeight <= p.clientHeight + 1 && p.scrollWidth <= p.clientWidth + 1"), \
+            "the question is not shown whole"
         assert self.d.switch_to.active_element.get_attribute("id") == "continue", "继续输入 is not the default"
 
 
