@@ -401,6 +401,26 @@ class BrowserEditionTest(unittest.TestCase):
         self.assertTrue(2 <= seen["lines"] <= 6, seen)
         self.assertGreaterEqual(seen["entry"], seen["width"] - 2)
 
+    def test_named_for_a_screen_reader(self):
+        """The prompt's entry is named by its message, the questions by their
+        text; one main landmark with one level-one heading."""
+        names = {}
+        def look(page, message):
+            if not names:
+                names.update(page.js("""const e = document.getElementById('promptReply');
+                    return {entry: document.getElementById(e.getAttribute('aria-labelledby')).textContent}"""))
+        self.page.calculate(["<Escape>", "<放弃计算>"], look)
+        self.assertEqual(names["entry"], "请输入起始点 A 的纵座标 Xa:")
+        p = self.page
+        self.assertEqual(p.js("return document.querySelectorAll('main').length"), 1)
+        self.assertEqual(p.js("return [...document.querySelectorAll('h1')].map(h => h.textContent)"),
+                         ["Kestavo 大地四边形平差"])
+        self.assertEqual(p.js("return document.querySelector('main #form1') !== null"), True)
+        for dialog in ("cancelQuestion", "stopMessage"):
+            described = p.js("const d = document.getElementById(arguments[0]);"
+                             "return document.getElementById(d.getAttribute('aria-describedby')) !== null", dialog)
+            self.assertTrue(described, dialog)
+
     def test_small_screen_shows_the_whole_window(self):
         self.driver.set_window_size(520, 700)
         try:
