@@ -123,9 +123,9 @@ std::string csvField(const std::string& value) {
 
 std::string writeJobFile(const Job& job) {
   std::string out(kByteOrderMark);
-  for (const auto& spec : columnSpecs()) {
-    if (spec.column != Column::Name) out += ',';
-    out += spec.key;
+  for (const auto& info : columnSpecs()) {
+    if (info.column != Column::Name) out += ',';
+    out += info.key;
   }
   out += "\r\n";
   for (const auto& figure : job.figures) {
@@ -168,19 +168,19 @@ JobFileRead readJobFile(std::string_view bytes, std::size_t maxBytes) {
     if (!allEmpty(fields)) header = fields, headerLine = line;
   }
   int where[kColumnCount];
-  for (const auto& spec : columnSpecs()) {
+  for (const auto& info : columnSpecs()) {
     int found = -1;
     for (std::size_t k = 0; k < header.size(); ++k) {
-      if (header[k] != spec.key) continue;
+      if (header[k] != info.key) continue;
       if (found >= 0)
-        return refused(lineText(headerLine) + "（标题行）的列“" + spec.key + "”出现了两次" +
+        return refused(lineText(headerLine) + "（标题行）的列“" + info.key + "”出现了两次" +
                        std::string(kNotOpened));
       found = static_cast<int>(k);
     }
     if (found < 0)
-      return refused(lineText(headerLine) + "（标题行）缺少列“" + spec.key + "”" +
+      return refused(lineText(headerLine) + "（标题行）缺少列“" + info.key + "”" +
                      std::string(kNotOpened));
-    where[columnIndex(spec.column)] = found;
+    where[columnIndex(info.column)] = found;
   }
 
   Job job;

@@ -48,23 +48,23 @@ CellProblem problemAt(Column column, const std::string& why) {
 
 TableCheck checkFigure(const Figure& figure) {
   TableCheck check{figure, std::nullopt};
-  for (const auto& spec : columnSpecs()) {
-    if (spec.kind == CellKind::Text) continue;
-    std::string& cell = check.figure[spec.column];
-    if (spec.kind == CellKind::Angle) {
+  for (const auto& info : columnSpecs()) {
+    if (info.kind == CellKind::Text) continue;
+    std::string& cell = check.figure[info.column];
+    if (info.kind == CellKind::Angle) {
       AngleText angle = fieldBookAngle(cell);
       if (!angle.problem.empty()) {
-        check.problem = problemAt(spec.column, angle.problem);
+        check.problem = problemAt(info.column, angle.problem);
         return check;
       }
       cell = std::move(angle.packed);
     }
     if (cell.empty()) {
-      check.problem = problemAt(spec.column, "未填写。");
+      check.problem = problemAt(info.column, "未填写。");
       return check;
     }
     if (!readNumber(cell)) {
-      check.problem = problemAt(spec.column, "“" + cell + "”不是数值。");
+      check.problem = problemAt(info.column, "“" + cell + "”不是数值。");
       return check;
     }
   }

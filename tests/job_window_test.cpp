@@ -131,7 +131,7 @@ class JobWindowTest : public QObject {
       if (at) order << at->objectName();
     }
     QStringList expected = {"FigureList", "AddFigure", "RemoveFigure", "OpenJob", "SaveJob"};
-    for (const auto& spec : columnSpecs()) expected << QString::fromUtf8(spec.control);
+    for (const auto& info : columnSpecs()) expected << QString::fromUtf8(info.control);
     expected << "CalculateFromTable";
     QCOMPARE(order, expected);
     for (QWidget* control : w.panel().findChildren<QWidget*>())

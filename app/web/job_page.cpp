@@ -73,8 +73,8 @@ void buildJobPanel(JobSession& session) {
     std::free(kept);
   }
   session.setStore([](const std::string& jobFile) { js_store(jobFile.c_str()); });
-  for (const auto& spec : columnSpecs())
-    js_addCell(spec.control, spec.label, spec.kind == CellKind::Text ? 0 : 1);
+  for (const auto& info : columnSpecs())
+    js_addCell(info.control, info.label, info.kind == CellKind::Text ? 0 : 1);
   showJob(session);
 }
 
@@ -83,7 +83,7 @@ void showJob(const JobSession& session) {
   for (int i = 0; i < static_cast<int>(session.job().figures.size()); ++i)
     titles += (i ? "\n" : "") + titleLine(session.figureTitle(i));
   js_setFigures(titles.c_str(), session.current());
-  for (const auto& spec : columnSpecs()) showCell(session, spec.column);
+  for (const auto& info : columnSpecs()) showCell(session, info.column);
   showStatus(session);
 }
 

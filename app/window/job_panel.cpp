@@ -44,14 +44,14 @@ JobPanel::JobPanel(JobSession& session, QWidget* parent)
   save_ = button("SaveJob", QStringLiteral("保存…"), QStringLiteral("保存作业文件"), this);
 
   auto* cells = new QFormLayout;
-  for (const auto& spec : columnSpecs()) {
+  for (const auto& info : columnSpecs()) {
     auto* edit = new QLineEdit(this);
-    edit->setObjectName(QString::fromUtf8(spec.control));
-    const QString label = QString::fromUtf8(spec.label);
+    edit->setObjectName(QString::fromUtf8(info.control));
+    const QString label = QString::fromUtf8(info.label);
     edit->setAccessibleName(label);
     cells->addRow(label, edit);
-    cells_[columnIndex(spec.column)] = edit;
-    const Column column = spec.column;
+    cells_[columnIndex(info.column)] = edit;
+    const Column column = info.column;
     connect(edit, &QLineEdit::textEdited, this, [this, column](const QString& text) {
       session_.editCell(column, text.toStdString());
       if (column == Column::Name) refreshList();
@@ -113,7 +113,7 @@ JobPanel::JobPanel(JobSession& session, QWidget* parent)
 
 void JobPanel::refresh() {
   refreshList();
-  for (const auto& spec : columnSpecs()) refreshCell(spec.column);
+  for (const auto& info : columnSpecs()) refreshCell(info.column);
   refreshStatus();
 }
 
