@@ -20,6 +20,7 @@ from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.select import Select
 from selenium.webdriver.support.ui import WebDriverWait
 
 PAGE = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build-web/kestavo.html")
@@ -602,7 +603,6 @@ class JobPanelTest(unittest.TestCase):
             self.assertEqual(self.status(), "已打开 %s：3 个图形。" % name)
             self.assertEqual(self.page.js("return document.getElementById('FigureList').options.length"), 3)
             self.assertEqual(self.cells(), WORKED_FIGURE)
-            Select = __import__("selenium.webdriver.support.select", fromlist=["Select"]).Select
             Select(self.driver.find_element(By.ID, "FigureList")).select_by_index(1)
             self.assertEqual(self.cells(), figures[1])
         # Kept across a reload, then saved as the same file.
