@@ -46,18 +46,19 @@ CellProblem problemAt(Column column, const std::string& why) {
 
 }  // namespace
 
-TableCheck checkFigure(const Figure& figure) {
+TableCheck checkFigure(const Figure& figure, SixtyRule sixty) {
   TableCheck check{figure, std::nullopt};
   for (const auto& info : columnSpecs()) {
     if (info.kind == CellKind::Text) continue;
     std::string& cell = check.figure[info.column];
     if (info.kind == CellKind::Angle) {
       AngleText angle = fieldBookAngle(cell);
-      if (!angle.problem.empty()) {
+      if (angle.problem.empty()) {
+        cell = std::move(angle.packed);
+      } else if (sixty == SixtyRule::Refuse || !readNumber(cell)) {
         check.problem = problemAt(info.column, angle.problem);
         return check;
       }
-      cell = std::move(angle.packed);
     }
     if (cell.empty()) {
       check.problem = problemAt(info.column, "未填写。");

@@ -18,6 +18,11 @@ struct CellProblem {
   std::string message;  // "A点纵座标 Xa：未填写。"
 };
 
+// Whether a packed angle with a minute or second of 60 or more is refused
+// (the table's own rule) or taken as the prompts take it (a report of a
+// figure entered through the prompts, which flags such angles instead).
+enum class SixtyRule { Refuse, AsPrompts };
+
 // The figure as the prompts will be answered from it (every angle in the
 // packed form), or the first cell that is empty, does not read as a number
 // as the prompts read replies, or has a minute or second of 60 or more.
@@ -25,7 +30,7 @@ struct TableCheck {
   Figure figure;
   std::optional<CellProblem> problem;
 };
-TableCheck checkFigure(const Figure& figure);
+TableCheck checkFigure(const Figure& figure, SixtyRule sixty = SixtyRule::Refuse);
 
 // Shows, writes captions and ends through the window; only the prompts are
 // another's.

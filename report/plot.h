@@ -1,0 +1,32 @@
+#pragma once
+// The figure drawn to scale as SVG: north up and east right at one scale,
+// the four points with their names, the six lines (AB red, as in the
+// window), a north arrow, a scale bar, and the error circles of P1 and P2.
+#include <string>
+
+#include "report/report.h"
+
+namespace kestavo {
+
+// Where the drawing puts the ground, and at what scale.
+struct PlotFrame {
+  double scale;           // the map scale 1 : scale, a round number
+  double metresPerUnit;   // ground metres per unit of the drawing
+  double east0, north0;   // the ground point at the drawing's origin (top left)
+  double circleFactor;    // how many times the error circles are magnified
+  double barMetres;       // the scale bar's length on the ground
+};
+
+// The drawing's size: 160 × 120 mm, in units of 0.1 mm.
+inline constexpr double kPlotWidthUnits = 1600;
+inline constexpr double kPlotHeightUnits = 1200;
+inline constexpr double kPlotUnitMetres = 0.0001;  // 0.1 mm of paper
+
+PlotFrame plotFrame(const Report& report);
+
+// The SVG document, without an XML declaration so that it can stand
+// inline in HTML. Point names are escaped. A calculation that did not
+// reach the coordinates draws A and B alone.
+std::string figurePlotSvg(const Report& report);
+
+}  // namespace kestavo

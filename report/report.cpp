@@ -1,0 +1,130 @@
+#include "report/report.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "app/calculation.h"
+#include "app/number_text.h"
+#include "entry/reply_number.h"
+#include "job/angle_forms.h"
+#include "job/table_route.h"
+
+namespace kestavo {
+namespace {
+
+// Keeps what the calculation shows; it never prompts (the table answers).
+class RecordingPort : public FormPort {
+ public:
+  explicit RecordingPort(std::vector<std::pair<Field, std::string>>& texts) : texts_(texts) {}
+  std::string ask(const std::string&) override { return {}; }
+  void setText(Field field, const std::string& text) override {
+    for (auto& [f, t] : texts_)
+      if (f == field) {
+        t = text;
+        return;
+      }
+    texts_.emplace_back(field, text);
+  }
+  void setCaption(int, const std::string&) override {}
+  void endProgram() override {}
+
+ private:
+  std::vector<std::pair<Field, std::string>>& texts_;
+};
+
+// The value as the window shows it: the verdict must agree with what the
+// user reads, not with a remainder in the twelfth decimal.
+double asShown(double value, int decimals) {
+  const std::string text = numberText(value, decimals);
+  double shown = value;
+  std::from_chars(text.data(), text.data() + text.size(), shown);
+  return shown;
+}
+
+constexpr int kShownDecimals = 2;  // closures and mb, as in the window
+
+}  // namespace
+
+const char* programVersion() { return KESTAVO_VERSION; }
+
+const std::string* Report::text(Field field) const {
+  for (const auto& [f, t] : texts)
+    if (f == field) return &t;
+  return nullptr;
+}
+
+double Report::correction(int j) const {
+  // Each angle first took its triangle's share -w/4, then the second
+  // group's v(j).
+  const double share = (j <= 4 ? work.w11 : work.w12) / 4;
+  return work.v[j] - share;
+}
+
+std::optional<Verdict> Report::closureVerdict(int triangle) const {
+  const GradeLimits& limits = gradeLimits(grade);
+  if (grade == Grade::None || !hasFirstGroup()) return std::nullopt;
+  const double w = triangle == 1 ? work.w11 : work.w12;
+  return Verdict{limits.triangleClosure,
+                 std::fabs(asShown(w, kShownDecimals)) <= limits.triangleClosure};
+}
+
+std::optional<Verdict> Report::angleErrorVerdict() const {
+  const GradeLimits& limits = gradeLimits(grade);
+  if (grade == Grade::None || !hasAdjustment()) return std::nullopt;
+  return Verdict{limits.angleError, asShown(work.mb, kShownDecimals) <= limits.angleError};
+}
+
+std::optional<Verdict> Report::relativeErrorVerdict() const {
+  const GradeLimits& limits = gradeLimits(grade);
+  if (grade == Grade::None || !hasRelativeError()) return std::nullopt;
+  // 1/m at most 1/limit; a zero relative error is within every limit.
+  return Verdict{limits.weakestSide, relativeErrorIsZero() || work.m >= limits.weakestSide};
+}
+
+std::string Report::title() const {
+  const std::string& name = typed[Column::Name];
+  if (!name.empty()) return name;
+  return "第 " + std::to_string(number) + " 个图形";
+}
+
+std::string Report::pointName(int k) const {
+  static const char* const kLetters[] = {"", "P1", "B", "P2", "A"};
+  const std::string& name = typed[nameColumn(k)];
+  return name.empty() ? kLetters[k] : name;
+}
+
+Report buildReport(const Figure& figure, int number, Grade grade, std::string when,
+                   std::string version) {
+  Report report;
+  report.typed = figure;
+  report.number = number;
+  report.when = std::move(when);
+  report.version = std::move(version);
+  report.grade = grade;
+
+  // The prompts read a packed angle of 43.6111 without a word; the report
+  // says so, however the angle came into the figure.
+  for (int j = 1; j <= 8; ++j) {
+    const std::string& cell = figure[angleColumn(j)];
+    std::string problem = fieldBookAngle(cell).problem;
+    if (!problem.empty()) report.flags.push_back({j, std::move(problem)});
+  }
+
+  const TableCheck check = checkFigure(figure, SixtyRule::AsPrompts);
+  if (check.problem) {
+    report.end = ReportEnd::Unusable;
+    report.message = check.problem->message;
+    return report;
+  }
+  RecordingPort window(report.texts);
+  TableFormPort table(window, check.figure);
+  try {
+    runStages(report.work, table);
+  } catch (const CalculationStopped& stop) {
+    report.end = ReportEnd::Stopped;
+    report.message = stop.what();
+  }
+  return report;
+}
+
+}  // namespace kestavo

@@ -1,0 +1,90 @@
+#pragma once
+// The report of one figure: the inputs as typed, the working record after
+// the stages, every text the window showed, and how the calculation ended.
+// Built once here; the desktop, the page and the command line only render
+// it.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "adjust/adjust_work.h"
+#include "app/form_port.h"
+#include "job/figure.h"
+#include "report/grade.h"
+
+namespace kestavo {
+
+enum class ReportEnd {
+  Finished,  // every stage ran
+  Stopped,   // a stage could not produce its value
+  Unusable,  // a cell could not start the calculation
+};
+
+// An angle typed with a minute or a second of 60 or more.
+struct AngleFlag {
+  int angle;            // 1..8
+  std::string message;  // "“43.6111”中的分是 61，分和秒都应小于 60。"
+};
+
+// A figure judged against its grade's limit, on the value as shown.
+struct Verdict {
+  double limit;  // seconds for closures and mb, the denominator for 1/m
+  bool within;
+};
+
+struct Report {
+  Figure typed;          // the figure exactly as typed
+  int number = 1;        // the figure's row in its job, 1 for the first
+  std::string when;      // "2026-12-12 18:30:05"
+  std::string version;   // the program's
+  Grade grade = Grade::None;
+  ReportEnd end = ReportEnd::Finished;
+  std::string message;   // the stop message, or why a cell was unusable
+  std::vector<AngleFlag> flags;
+  AdjustWork work;       // after the stages; B holds the adjusted angles
+  std::vector<std::pair<Field, std::string>> texts;  // each field's last text, in write order
+
+  // The text the window shows in a field, or nullptr where the
+  // calculation wrote none.
+  const std::string* text(Field field) const;
+  bool wrote(int fieldNumber) const { return text(Field{fieldNumber}) != nullptr; }
+
+  // How far the calculation came, read from what it showed: a quantity is
+  // reported only once the stage that computes it has finished.
+  bool hasFirstGroup() const { return wrote(6) && wrote(7); }
+  bool hasSecondGroup() const { return wrote(9) && wrote(8); }
+  bool hasAdjustment() const { return wrote(10); }  // v, adjusted angles, mb, base line
+  bool hasLogError() const { return wrote(25); }
+  bool hasRelativeError() const { return wrote(26); }
+  bool hasPointErrors() const { return wrote(11) && wrote(12); }
+  bool hasCoordinates() const { return wrote(13); }  // final sides, azimuths, coordinates
+
+  // Total correction of angle j (first and second group), seconds.
+  double correction(int j) const;
+  // 1/m when the log error is zero: no relative error at all.
+  bool relativeErrorIsZero() const { return hasRelativeError() && work.m == 0; }
+
+  // The grade's verdicts, where the grade has a limit and the quantity was
+  // reached.
+  std::optional<Verdict> closureVerdict(int triangle) const;  // 1 or 2
+  std::optional<Verdict> angleErrorVerdict() const;
+  std::optional<Verdict> relativeErrorVerdict() const;
+
+  // "东山", or "第 2 个图形" for a figure without a name.
+  std::string title() const;
+  // The name of point k as the prompts number them (1 P1, 2 B, 3 P2, 4 A),
+  // or its letter when the name was left empty.
+  std::string pointName(int k) const;
+};
+
+// Calculates the figure as the window would (the same stages, the prompts
+// answered from the cells) and gathers its report. Never throws for what
+// the figure holds.
+Report buildReport(const Figure& figure, int number, Grade grade, std::string when,
+                   std::string version);
+
+// The program's version, as the report shows it.
+const char* programVersion();
+
+}  // namespace kestavo

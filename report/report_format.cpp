@@ -1,0 +1,121 @@
+#include "report/report_format.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+#include "app/number_text.h"
+
+namespace kestavo {
+
+std::string shortestText(double value) {
+  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+std::string fixedText(double value, int decimals) {
+  double scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  // Rounded as the window rounds: ties to even on the double product.
+  const double units = std::nearbyint(value * scale);
+  if (!(std::fabs(units) < 9e15)) return numberText(value, decimals);
+  const double rounded = units == 0 ? 0.0 : units / scale;  // never "-0.000"
+  char buffer[48];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, decimals);
+  return std::string(buffer, result.ptr);
+}
+
+namespace {
+
+std::string padded(std::int64_t value, int width) {
+  std::string digits = std::to_string(value);
+  while (static_cast<int>(digits.size()) < width) digits.insert(digits.begin(), '0');
+  return digits;
+}
+
+std::string secondsText(std::int64_t units, int decimals) {
+  std::int64_t scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  std::string text = padded(units / scale, 2);
+  if (decimals > 0) text += "." + padded(units % scale, decimals);
+  return text;
+}
+
+}  // namespace
+
+std::string dmsText(double degrees, int decimals) {
+  if (!std::isfinite(degrees)) return "—";
+  double scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  const bool negative = degrees < 0;
+  // Whole units of the last shown decimal of a second.
+  const auto units = static_cast<std::int64_t>(std::llround(std::fabs(degrees) * 3600 * scale));
+  const std::int64_t perMinute = 60 * static_cast<std::int64_t>(scale);
+  const std::int64_t perDegree = 60 * perMinute;
+  const std::int64_t d = units / perDegree;
+  const std::int64_t m = units % perDegree / perMinute;
+  const std::int64_t s = units % perMinute;
+  std::string text = negative && units != 0 ? "-" : "";
+  text += std::to_string(d) + "°" + padded(m, 2) + "′" + secondsText(s, decimals) + "″";
+  return text;
+}
+
+std::string packedDmsText(std::string_view packed) {
+  std::string_view s = packed;
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  std::string sign;
+  if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+    if (s.front() == '-') sign = "-";
+    s.remove_prefix(1);
+  }
+  const auto point = s.find('.');
+  const std::string_view whole = s.substr(0, point);
+  std::string fraction(point == std::string_view::npos ? "" : s.substr(point + 1));
+  if (whole.empty()) return "";
+  for (char c : whole)
+    if (c < '0' || c > '9') return "";
+  for (char c : fraction)
+    if (c < '0' || c > '9') return "";
+  while (fraction.size() < 4) fraction += '0';
+  std::string degrees(whole);
+  degrees.erase(0, std::min(degrees.find_first_not_of('0'), degrees.size() - 1));
+  std::string seconds = fraction.substr(2, 2);
+  if (fraction.size() > 4) seconds += "." + fraction.substr(4);
+  return sign + degrees + "°" + fraction.substr(0, 2) + "′" + seconds + "″";
+}
+
+std::string escapeMarkup(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+int displayWidth(std::string_view text) {
+  int width = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const int length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+    // Three- and four-byte sequences here are CJK ideographs, full-width
+    // forms and punctuation, and the minute and second signs, which CJK
+    // monospaced fonts draw wide.
+    width += length >= 3 ? 2 : 1;
+    i += length;
+  }
+  return width;
+}
+
+}  // namespace kestavo

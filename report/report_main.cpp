@@ -1,0 +1,132 @@
+// kestavo-report: the report of every figure of a job file, on standard
+// output, for a team's batch work.
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "job/job_file.h"
+#include "report/report.h"
+#include "report/report_csv.h"
+#include "report/report_render.h"
+
+namespace {
+
+using namespace kestavo;
+
+// Exit statuses.
+constexpr int kAllCalculated = 0;
+constexpr int kFileUnusable = 1;
+constexpr int kSomeNotCalculated = 2;
+
+enum class Format { Text, Html, Csv };
+
+int usage(const char* why) {
+  std::cerr << "kestavo-report: " << why << "\n"
+            << "用法：kestavo-report [--format html|csv|text] [--grade 等级] 作业.csv\n"
+            << "等级：不评定 二等 三等 四等 一级 二级（或 none second third fourth class1 class2）\n";
+  return kFileUnusable;
+}
+
+std::string localTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char buffer[32];
+  std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &tm);
+  return buffer;
+}
+
+bool readAll(const std::string& path, std::string& bytes) {
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  if (path != "-") {
+    file.open(path, std::ios::binary);
+    if (!file) return false;
+    in = &file;
+  }
+  // Read no more than the limit and one byte, so that a huge file is
+  // refused without being held.
+  std::string buffer(kMaxKeptJobBytes + 1, '\0');
+  in->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+  buffer.resize(static_cast<std::size_t>(in->gcount()));
+  if (in->bad()) return false;
+  bytes = std::move(buffer);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Format format = Format::Text;
+  Grade grade = Grade::None;
+  std::string path;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if ((arg == "--format" || arg == "--grade") && i + 1 >= argc)
+      return usage("缺少选项的值。");
+    if (arg == "--format") {
+      const std::string_view value = argv[++i];
+      if (value == "html") format = Format::Html;
+      else if (value == "csv") format = Format::Csv;
+      else if (value == "text") format = Format::Text;
+      else return usage("未知的格式。");
+    } else if (arg == "--grade") {
+      const auto named = gradeNamed(argv[++i]);
+      if (!named) return usage("未知的等级。");
+      grade = *named;
+    } else if (arg == "--help" || arg == "-h") {
+      usage("作业文件中每个图形的平差报告，写到标准输出。");
+      return kAllCalculated;
+    } else if (arg.starts_with("--") || !path.empty()) {
+      return usage("参数有误。");
+    } else {
+      path = arg;
+    }
+  }
+  if (path.empty()) return usage("缺少作业文件。");
+
+  std::string bytes;
+  if (!readAll(path, bytes)) {
+    std::cerr << "kestavo-report: 无法读取文件“" << path << "”。\n";
+    return kFileUnusable;
+  }
+  const JobFileRead read = readJobFile(bytes, kMaxKeptJobBytes);
+  if (!read.job) {
+    std::cerr << "kestavo-report: " << read.problem << "\n";
+    return kFileUnusable;
+  }
+
+  // One figure at a time: a job of ten thousand figures never sits in
+  // memory as reports.
+  std::ios::sync_with_stdio(false);
+  const std::string when = localTime();
+  const auto& figures = read.job->figures;
+  bool allCalculated = true;
+  if (format == Format::Csv) std::cout << "\xEF\xBB\xBF" << kReportCsvHeader << "\r\n";
+  if (format == Format::Html) std::cout << reportHtmlBegin("Kestavo 大地四边形平差成果");
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    const Report report =
+        buildReport(figures[i], static_cast<int>(i + 1), grade, when, programVersion());
+    allCalculated = allCalculated && report.end == ReportEnd::Finished;
+    switch (format) {
+      case Format::Csv: std::cout << reportCsvRows(report); break;
+      case Format::Html: std::cout << reportHtmlFigure(report, i == 0); break;
+      case Format::Text:
+        if (i > 0) std::cout << "\n\f\n";
+        std::cout << reportText(report);
+        break;
+    }
+  }
+  if (format == Format::Html) std::cout << reportHtmlEnd();
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "kestavo-report: 无法写出报告。\n";
+    return kFileUnusable;
+  }
+  return allCalculated ? kAllCalculated : kSomeNotCalculated;
+}

@@ -1,0 +1,123 @@
+#include "report/report_render.h"
+
+#include <algorithm>
+
+#include "report/plot.h"
+#include "report/report_format.h"
+#include "report/report_sheet.h"
+
+namespace kestavo {
+namespace {
+
+// Columns of the text report are two blanks apart.
+constexpr int kColumnGap = 2;
+
+void textTable(std::string& out, const SheetTable& table) {
+  if (table.header.empty()) return;
+  std::vector<int> widths(table.header.size(), 0);
+  auto measure = [&](const std::vector<std::string>& row) {
+    for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c)
+      widths[c] = std::max(widths[c], displayWidth(row[c]));
+  };
+  measure(table.header);
+  for (const auto& row : table.rows) measure(row);
+  auto write = [&](const std::vector<std::string>& row) {
+    std::string line;
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      line += row[c];
+      if (c + 1 < row.size())
+        line.append(widths[c] - displayWidth(row[c]) + kColumnGap, ' ');
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += "  " + line + "\n";
+  };
+  write(table.header);
+  for (const auto& row : table.rows) write(row);
+}
+
+}  // namespace
+
+std::string reportText(const Report& report) {
+  const Sheet sheet = reportSheet(report);
+  std::string out = sheet.heading + "\n";
+  for (const auto& line : sheet.lines) out += line + "\n";
+  for (const auto& section : sheet.sections) {
+    out += "\n" + section.title + "\n";
+    for (const auto& line : section.lines) out += "  " + line + "\n";
+    if (section.plot) out += "  （图见 HTML、PDF 或打印的报告。）\n";
+    textTable(out, section.table);
+  }
+  return out;
+}
+
+std::string reportText(std::span<const Report> reports) {
+  std::string out;
+  for (std::size_t i = 0; i < reports.size(); ++i) {
+    if (i > 0) out += "\n\f\n";
+    out += reportText(reports[i]);
+  }
+  return out;
+}
+
+std::string reportHtmlBegin(const std::string& title) {
+  return "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+         "<title>" + escapeMarkup(title) + "</title>\n<style>\n"
+         "body{font-family:sans-serif;margin:1.5em;color:#000;background:#fff}\n"
+         "h1{font-size:1.4em;margin:0 0 .3em}h2{font-size:1.1em;margin:1.2em 0 .3em}\n"
+         "table{border-collapse:collapse;margin:.3em 0}\n"
+         "th,td{border:1px solid #999;padding:.15em .5em;text-align:left;white-space:pre-wrap}\n"
+         "p{margin:.2em 0}.over{color:#b00000;font-weight:bold}\n"
+         "section.figure+section.figure{break-before:page;page-break-before:always}\n"
+         "svg,img.plot{max-width:100%;height:auto}\n"
+         "@page{size:A4;margin:15mm}\n"
+         "</style>\n</head>\n<body>\n";
+}
+
+std::string reportHtmlFigure(const Report& report, bool firstPage, const std::string& plotSource) {
+  const Sheet sheet = reportSheet(report);
+  std::string out = firstPage ? "<section class=\"figure\">\n"
+                              : "<section class=\"figure\" style=\"page-break-before:always\">\n";
+  out += "<h1>" + escapeMarkup(sheet.heading) + "</h1>\n";
+  for (const auto& line : sheet.lines) out += "<p>" + escapeMarkup(line) + "</p>\n";
+  for (const auto& section : sheet.sections) {
+    out += "<h2>" + escapeMarkup(section.title) + "</h2>\n";
+    for (const auto& line : section.lines) out += "<p>" + escapeMarkup(line) + "</p>\n";
+    if (section.plot) {
+      if (plotSource.empty())
+        out += figurePlotSvg(report);
+      else
+        out += "<img class=\"plot\" src=\"" + escapeMarkup(plotSource) + "\" alt=\"" +
+               escapeMarkup("图形：" + report.title()) + "\" width=\"600\">\n";
+    }
+    if (section.table.header.empty()) continue;
+    out += "<table>\n<tr>";
+    for (const auto& cell : section.table.header) out += "<th>" + escapeMarkup(cell) + "</th>";
+    out += "</tr>\n";
+    for (const auto& row : section.table.rows) {
+      out += "<tr>";
+      for (const auto& cell : row) {
+        out += cell == kOverLimit ? "<td class=\"over\">" : "<td>";
+        out += escapeMarkup(cell) + "</td>";
+      }
+      out += "</tr>\n";
+    }
+    out += "</table>\n";
+  }
+  out += "</section>\n";
+  return out;
+}
+
+std::string reportHtmlEnd() { return "</body>\n</html>\n"; }
+
+std::string reportHtml(std::span<const Report> reports, const HtmlOptions& options) {
+  std::string out =
+      reportHtmlBegin(reports.size() == 1 ? std::string(kReportHeading) + " " + reports[0].title()
+                                          : std::string(kReportHeading));
+  for (std::size_t i = 0; i < reports.size(); ++i)
+    out += reportHtmlFigure(reports[i], i == 0,
+                            options.plotSource ? options.plotSource(i) : std::string());
+  return out + reportHtmlEnd();
+}
+
+}  // namespace kestavo

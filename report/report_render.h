@@ -1,0 +1,29 @@
+#pragma once
+// The report laid out as plain text and as one self-contained HTML
+// document (each figure on its own printed page).
+#include <functional>
+#include <span>
+#include <string>
+
+#include "report/report.h"
+
+namespace kestavo {
+
+std::string reportText(const Report& report);
+std::string reportText(std::span<const Report> reports);
+
+struct HtmlOptions {
+  // Where a figure's drawing comes from: empty puts the SVG inline (the
+  // file a user keeps); otherwise the image source for report i (0-based),
+  // for a renderer that shows SVG only as an image.
+  std::function<std::string(std::size_t)> plotSource;
+};
+
+std::string reportHtml(std::span<const Report> reports, const HtmlOptions& options = {});
+
+// The pieces of the HTML document, for writing a long job figure by figure.
+std::string reportHtmlBegin(const std::string& title);
+std::string reportHtmlFigure(const Report& report, bool firstPage, const std::string& plotSource = {});
+std::string reportHtmlEnd();
+
+}  // namespace kestavo

@@ -1,0 +1,214 @@
+#include "report/report_sheet.h"
+
+#include <cmath>
+
+#include "app/layout.h"
+#include "report/plot.h"
+#include "report/report_format.h"
+
+namespace kestavo {
+namespace {
+
+constexpr const char* kNotReached = "—";
+constexpr int kSecondDecimals = 2;      // closures, corrections, mb
+constexpr int kAngleDecimals = 2;       // adjusted angles, 0.01″
+constexpr int kAzimuthDecimals = 1;     // azimuths, 0.1″
+constexpr int kSideDecimals = 4;        // sides, 0.1 mm
+constexpr int kCoordinateDecimals = 3;  // coordinates, mm
+constexpr int kMillimetreDecimals = 2;
+
+std::string seconds(double s) { return fixedText(s, kSecondDecimals) + "″"; }
+
+std::string verdictCell(const std::optional<Verdict>& v) {
+  if (!v) return "";
+  return v->within ? kWithinLimit : kOverLimit;
+}
+
+std::string gradeLine(const Report& r) {
+  if (r.grade == Grade::None) return "等级：不评定";
+  return std::string("等级：") + gradeLimits(r.grade).name + "（限差依据 " + kGradeSource + "）";
+}
+
+SheetSection knownPoints(const Report& r) {
+  SheetSection s{"一、起算数据", {}, {{"点", "点名", "X（米）", "Y（米）"}, {}}};
+  s.table.rows.push_back({"A", r.typed[Column::N4], r.typed[Column::Xa], r.typed[Column::Ya]});
+  s.table.rows.push_back({"B", r.typed[Column::N2], r.typed[Column::Xb], r.typed[Column::Yb]});
+  return s;
+}
+
+SheetSection observedAngles(const Report& r) {
+  static const char* const kStations[] = {"", "A", "P1", "P1", "B", "B", "P2", "P2", "A"};
+  static const int kStationPoint[] = {0, 4, 1, 1, 2, 2, 3, 3, 4};
+  SheetSection s{"二、观测角", {}, {{"角", "测站", "输入值", "度分秒", "检查"}, {}}};
+  for (int j = 1; j <= 8; ++j) {
+    const std::string& typed = r.typed[angleColumn(j)];
+    std::string check;
+    for (const auto& flag : r.flags)
+      if (flag.angle == j) check = flag.message;
+    std::string station = kStations[j];
+    const std::string name = r.pointName(kStationPoint[j]);
+    if (name != station) station += "（" + name + "）";
+    s.table.rows.push_back({"b(" + std::to_string(j) + ")", station, typed,
+                            packedDmsText(typed), check});
+  }
+  if (!r.flags.empty())
+    s.lines.push_back("注意：有观测角的分或秒为 60 或更大，程序照输入读入，请核对观测手簿。");
+  return s;
+}
+
+SheetSection closures(const Report& r) {
+  SheetSection s{"三、闭合差", {}, {{"闭合差", "数值", "限差", "评定"}, {}}};
+  auto limit = [&](const std::optional<Verdict>& v) {
+    return v ? "±" + shortestText(v->limit) + "″" : std::string();
+  };
+  if (!r.hasFirstGroup()) {
+    s.lines.push_back("计算未进行到这一步。");
+    return s;
+  }
+  const auto v1 = r.closureVerdict(1), v2 = r.closureVerdict(2);
+  s.table.rows.push_back({"w(1--1) 三角形 A-P1-B", seconds(r.work.w11), limit(v1), verdictCell(v1)});
+  s.table.rows.push_back({"w(1--2) 三角形 B-P2-A", seconds(r.work.w12), limit(v2), verdictCell(v2)});
+  if (r.hasSecondGroup()) {
+    s.table.rows.push_back({"w(2--1) 对角和", seconds(r.work.w21), "", ""});
+    s.table.rows.push_back(
+        {"w(2--2) 极条件", fixedText(r.work.w22, kSecondDecimals) + " 单位", "", ""});
+  }
+  return s;
+}
+
+SheetSection adjustedAngles(const Report& r) {
+  SheetSection s{"四、改正数与平差角", {}, {{"角", "改正数", "平差角"}, {}}};
+  if (!r.hasAdjustment()) {
+    s.lines.push_back("计算未进行到这一步。");
+    return s;
+  }
+  s.lines.push_back("改正数是两组条件改正之和，观测角加改正数即平差角。");
+  for (int j = 1; j <= 8; ++j)
+    s.table.rows.push_back({"b(" + std::to_string(j) + ")", seconds(r.correction(j)),
+                            dmsText(r.work.B[j], kAngleDecimals)});
+  return s;
+}
+
+SheetSection sidesAndAzimuths(const Report& r) {
+  SheetSection s{"五、边长与方位角", {}, {{"边", "边长（米）", "方位角"}, {}}};
+  if (!r.hasCoordinates()) {
+    s.lines.push_back("计算未进行到这一步。");
+    return s;
+  }
+  const AdjustWork& w = r.work;
+  auto edge = [&](int from, int to) { return r.pointName(from) + "–" + r.pointName(to); };
+  s.lines.push_back("边长由平差角按正弦定理推算，基线由起算坐标反算。");
+  s.table.rows.push_back({edge(4, 2) + "（基线）", fixedText(w.S0, kSideDecimals),
+                          dmsText(w.alphaAB, kAzimuthDecimals)});
+  s.table.rows.push_back(
+      {edge(4, 1), fixedText(w.sAP1, kSideDecimals), dmsText(w.alphaAP1, kAzimuthDecimals)});
+  s.table.rows.push_back(
+      {edge(1, 2), fixedText(w.sBP1, kSideDecimals), dmsText(w.alphaP1B, kAzimuthDecimals)});
+  s.table.rows.push_back(
+      {edge(2, 3), fixedText(w.sBP2, kSideDecimals), dmsText(w.alphaBP2, kAzimuthDecimals)});
+  s.table.rows.push_back(
+      {edge(3, 4), fixedText(w.sAP2, kSideDecimals), dmsText(w.alphaP2A, kAzimuthDecimals)});
+  return s;
+}
+
+SheetSection coordinates(const Report& r) {
+  SheetSection s{"六、坐标成果", {}, {{"点", "点名", "X（米）", "Y（米）", "与起算值之差 ΔX、ΔY（毫米）"}, {}}};
+  if (!r.hasCoordinates()) {
+    s.lines.push_back("计算未进行到这一步。");
+    return s;
+  }
+  const AdjustWork& w = r.work;
+  auto difference = [](double computed, double given) {
+    return fixedText((computed - given) * 1000, kMillimetreDecimals);
+  };
+  s.table.rows.push_back({"P1", r.typed[Column::N1], fixedText(w.Xp1, kCoordinateDecimals),
+                          fixedText(w.Yp1, kCoordinateDecimals), ""});
+  s.table.rows.push_back({"B（推算）", r.typed[Column::N2], fixedText(w.XBc, kCoordinateDecimals),
+                          fixedText(w.YBc, kCoordinateDecimals),
+                          difference(w.XBc, w.Xb) + "，" + difference(w.YBc, w.Yb)});
+  s.table.rows.push_back({"P2", r.typed[Column::N3], fixedText(w.Xp2, kCoordinateDecimals),
+                          fixedText(w.Yp2, kCoordinateDecimals), ""});
+  s.table.rows.push_back({"A（推算）", r.typed[Column::N4], fixedText(w.XAc, kCoordinateDecimals),
+                          fixedText(w.YAc, kCoordinateDecimals),
+                          difference(w.XAc, w.Xa) + "，" + difference(w.YAc, w.Ya)});
+  return s;
+}
+
+SheetSection precision(const Report& r) {
+  SheetSection s{"七、精度评定", {}, {{"项目", "数值", "限差", "评定"}, {}}};
+  if (!r.hasAdjustment()) {
+    s.lines.push_back("计算未进行到这一步。");
+    return s;
+  }
+  const AdjustWork& w = r.work;
+  const auto vb = r.angleErrorVerdict();
+  s.table.rows.push_back({"mb 测角中误差", seconds(w.mb),
+                          vb ? "≤" + shortestText(vb->limit) + "″" : "", verdictCell(vb)});
+  if (r.hasPointErrors()) {
+    s.table.rows.push_back(
+        {"md1 P1 点位中误差", fixedText(w.md1, kMillimetreDecimals) + " 毫米", "", ""});
+    s.table.rows.push_back(
+        {"md2 P2 点位中误差", fixedText(w.md2, kMillimetreDecimals) + " 毫米", "", ""});
+  }
+  if (r.hasLogError())
+    s.table.rows.push_back(
+        {"mlog P1P2 边对数中误差", fixedText(w.mlog, kSecondDecimals) + " 单位", "", ""});
+  if (r.hasRelativeError()) {
+    const auto vm = r.relativeErrorVerdict();
+    const std::string* shown = r.text(Field{26});
+    s.table.rows.push_back({"1/m P1P2 边相对中误差（最弱边）", *shown,
+                            vm ? "≤1/" + shortestText(vm->limit) : "", verdictCell(vm)});
+  }
+  return s;
+}
+
+SheetSection plot(const Report& r) {
+  SheetSection s{"八、图形", {}, {}, true};
+  const PlotFrame f = plotFrame(r);
+  std::string line = "北向上，东向右，比例尺 1:" + shortestText(f.scale);
+  if (f.circleFactor > 0)
+    line += "；P1、P2 处的圆半径为点位中误差 md1、md2，放大 " + shortestText(f.circleFactor) + " 倍";
+  line += "。";
+  s.lines.push_back(line);
+  if (!r.hasCoordinates()) s.lines.push_back("计算未进行到坐标推算，图中只有 A、B 两点。");
+  return s;
+}
+
+SheetSection windowTexts(const Report& r) {
+  SheetSection s{"九、窗口显示", {}, {{"字段", "标题", "文本"}, {}}};
+  for (const FieldSpec& spec : fieldSpecs()) {
+    const std::string* shown = r.text(spec.field);
+    s.table.rows.push_back(
+        {controlName(spec.field), fieldCaption(spec), shown ? *shown : std::string()});
+  }
+  return s;
+}
+
+}  // namespace
+
+Sheet reportSheet(const Report& r) {
+  Sheet sheet;
+  sheet.heading = kReportHeading;
+  sheet.lines.push_back("图形：" + r.title());
+  sheet.lines.push_back("计算时间：" + r.when);
+  sheet.lines.push_back("程序版本：Kestavo " + r.version);
+  sheet.lines.push_back(gradeLine(r));
+  if (r.end == ReportEnd::Stopped)
+    sheet.lines.push_back("本次计算已中止，以下只有中止前算出的数值。" + r.message);
+  if (r.end == ReportEnd::Unusable)
+    sheet.lines.push_back("本图形未能计算：" + r.message);
+
+  sheet.sections.push_back(knownPoints(r));
+  sheet.sections.push_back(observedAngles(r));
+  if (r.end == ReportEnd::Unusable) return sheet;
+  sheet.sections.push_back(closures(r));
+  sheet.sections.push_back(adjustedAngles(r));
+  sheet.sections.push_back(sidesAndAzimuths(r));
+  sheet.sections.push_back(coordinates(r));
+  sheet.sections.push_back(precision(r));
+  sheet.sections.push_back(plot(r));
+  sheet.sections.push_back(windowTexts(r));
+  return sheet;
+}
+
+}  // namespace kestavo
