@@ -1,14 +1,14 @@
 # Debian 12 packages that building and testing need; sourced by the scripts.
 # Installs whatever is missing, with sudo when not root. Quiet when all is there.
 
-# The window needs Qt 6 Widgets and the fonts that stand in for its
-# families; qt6-qpa-plugins brings the VNC platform for machines without
-# a display.
-KESTAVO_BUILD_PACKAGES=(cmake g++ make libgtest-dev qt6-base-dev qt6-qpa-plugins libqt6svg6
+# The window needs Qt 6 Widgets (with Print Support) and the fonts that
+# stand in for its families; qt6-svg-dev draws the report's figure;
+# qt6-qpa-plugins brings the VNC platform for machines without a display.
+KESTAVO_BUILD_PACKAGES=(cmake g++ make libgtest-dev qt6-base-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6
                         fonts-arphic-uming fonts-liberation2 fonts-dejavu-core)
 # Eigen serves one test only: a rigorous least-squares adjustment to check
-# the condition adjustment against.
-KESTAVO_TEST_PACKAGES=(libeigen3-dev)
+# the condition adjustment against. pdfinfo checks the exported PDF report.
+KESTAVO_TEST_PACKAGES=(libeigen3-dev poppler-utils)
 # The Debian package: dpkg-dev for the build flags and the library
 # dependencies; the ecosystem's own checkers; an X server for the check that
 # the packaged program shows its window.

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# kestavo-report on a job of several figures, one of which stops, and on
+# files it cannot use: what it writes and how it exits.
+set -uo pipefail
+report=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+header='name,Xa,Ya,Xb,Yb,N1,N2,N3,N4,B1,B2,B3,B4,B5,B6,B7,B8'
+good='东山,3512345.678,39487654.321,3513537.903,39488602.660,P1,B,P2,A,52.00021,36.54357,25.05259,65.59592,48.00017,40.54345,56.05238,35.00022'
+stops='同点,1000,1000,1000,1000,P1,B,P2,A,45,45,45,45,45,45,45,45'
+empty='缺值,1000,1000,1000,,P1,B,P2,A,45,45,45,45,45,45,45,45'
+printf '%s\r\n%s\r\n%s\r\n%s\r\n' "$header" "$good" "$stops" "$empty" >"$dir/job.csv"
+printf '%s\r\n%s\r\n' "$header" "$good" >"$dir/good.csv"
+
+# Every figure reported, exit 2 because two of them were not calculated.
+for format in text html csv; do
+  "$report" --format "$format" --grade 四等 "$dir/job.csv" >"$dir/out.$format" 2>"$dir/err"
+  status=$?
+  [ "$status" -eq 2 ] || fail "$format: exit $status, expected 2"
+  [ ! -s "$dir/err" ] || fail "$format: wrote to standard error: $(cat "$dir/err")"
+done
+grep -q '^1,Text26,1/131348,text' "$dir/out.csv" || fail "csv: the first figure's 1/m is missing"
+grep -q '^2,stop,计算中止：A、B 两点的坐标相同' "$dir/out.csv" || fail "csv: the second figure's stop is missing"
+grep -q '^3,stop,B点横座标 Yb：未填写。' "$dir/out.csv" || fail "csv: the third figure's empty cell is missing"
+grep -q '^1,check.mb,合格,text' "$dir/out.csv" || fail "csv: the grade's verdict is missing"
+[ "$(grep -c '<section class="figure"' "$dir/out.html")" -eq 3 ] || fail "html: not three figures"
+[ "$(grep -c 'page-break-before:always' "$dir/out.html")" -ge 2 ] || fail "html: figures do not start new pages"
+[ "$(grep -c '^Kestavo 大地四边形平差成果$' "$dir/out.text")" -eq 3 ] || fail "text: not three figures"
+
+# All calculated: exit 0.
+"$report" --format csv "$dir/good.csv" >/dev/null || fail "a good job did not exit 0"
+# Standard input.
+"$report" --format csv - <"$dir/good.csv" | grep -q '^1,Xp1,' || fail "standard input was not read"
+
+# Files it cannot use: exit 1, a message, nothing on standard output.
+printf '%s\r\n1,2,3\r\n' "$header" >"$dir/short.csv"
+printf 'name,Xa\r\nx,1\r\n' >"$dir/columns.csv"
+for bad in "$dir/short.csv" "$dir/columns.csv" "$dir/missing.csv"; do
+  "$report" --format html "$bad" >"$dir/out" 2>"$dir/err"
+  status=$?
+  [ "$status" -eq 1 ] || fail "$bad: exit $status, expected 1"
+  [ ! -s "$dir/out" ] || fail "$bad: wrote to standard output"
+  [ -s "$dir/err" ] || fail "$bad: no message"
+done
+"$report" --grade 五等 "$dir/good.csv" >"$dir/out" 2>/dev/null
+[ $? -eq 1 ] && [ ! -s "$dir/out" ] || fail "an unknown grade was accepted"
+echo "kestavo-report: all cases passed"
