@@ -10,8 +10,14 @@ namespace kestavo {
 
 std::string shortestText(double value) {
   if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  // Plain positional digits where they stay short (a scale of 100000, not
+  // 1e+05), the exponent form only for the very small and very large.
+  const double magnitude = std::fabs(value);
+  const auto format = value == 0 || (magnitude >= 1e-4 && magnitude < 1e16)
+                          ? std::chars_format::fixed
+                          : std::chars_format::general;
+  char buffer[48];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format);
   return std::string(buffer, result.ptr);
 }
 

@@ -6,7 +6,8 @@
 namespace kestavo {
 
 // The shortest decimal text that reads back to the same double
-// ("2.900000000113323", "131348"); "inf" for an infinite value.
+// ("2.900000000113323", "131348", "100000"; the exponent form below 1e-4
+// and from 1e16 on); "inf" for an infinite value.
 std::string shortestText(double value);
 
 // `value` rounded as the window rounds, with exactly `decimals` decimals:

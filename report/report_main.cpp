@@ -1,7 +1,6 @@
 // kestavo-report: the report of every figure of a job file, on standard
 // output, for a team's batch work.
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -10,6 +9,7 @@
 #include <string_view>
 
 #include "job/job_file.h"
+#include "report/job_report.h"
 #include "report/report.h"
 #include "report/report_csv.h"
 #include "report/report_render.h"
@@ -30,15 +30,6 @@ int usage(const char* why) {
             << "用法：kestavo-report [--format html|csv|text] [--grade 等级] 作业.csv\n"
             << "等级：不评定 二等 三等 四等 一级 二级（或 none second third fourth class1 class2）\n";
   return kFileUnusable;
-}
-
-std::string localTime() {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  char buffer[32];
-  std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &tm);
-  return buffer;
 }
 
 bool readAll(const std::string& path, std::string& bytes) {
@@ -104,7 +95,7 @@ int main(int argc, char** argv) {
   // One figure at a time: a job of ten thousand figures never sits in
   // memory as reports.
   std::ios::sync_with_stdio(false);
-  const std::string when = localTime();
+  const std::string when = localDateTime();
   const auto& figures = read.job->figures;
   bool allCalculated = true;
   if (format == Format::Csv) std::cout << "\xEF\xBB\xBF" << kReportCsvHeader << "\r\n";

@@ -70,39 +70,63 @@ std::string reportHtmlBegin(const std::string& title) {
          "p{margin:.2em 0}.over{color:#b00000;font-weight:bold}\n"
          "section.figure+section.figure{break-before:page;page-break-before:always}\n"
          "svg,img.plot{max-width:100%;height:auto}\n"
+         "table.columns,table.columns>tbody>tr>td{border:none;padding:0 .6em 0 0}\n"
          "@page{size:A4;margin:15mm}\n"
          "</style>\n</head>\n<body>\n";
 }
 
-std::string reportHtmlFigure(const Report& report, bool firstPage, const std::string& plotSource) {
+namespace {
+
+std::string htmlSection(const Report& report, const SheetSection& section,
+                        const std::string& plotSource) {
+  std::string out = "<h2>" + escapeMarkup(section.title) + "</h2>\n";
+  for (const auto& line : section.lines) out += "<p>" + escapeMarkup(line) + "</p>\n";
+  if (section.plot) {
+    if (plotSource.empty())
+      out += figurePlotSvg(report);
+    else
+      out += "<img class=\"plot\" src=\"" + escapeMarkup(plotSource) + "\" alt=\"" +
+             escapeMarkup("图形：" + report.title()) + "\" width=\"340\">\n";
+  }
+  if (section.table.header.empty()) return out;
+  out += "<table>\n<tr>";
+  for (const auto& cell : section.table.header) out += "<th>" + escapeMarkup(cell) + "</th>";
+  out += "</tr>\n";
+  for (const auto& row : section.table.rows) {
+    out += "<tr>";
+    for (const auto& cell : row) {
+      out += cell == kOverLimit ? "<td class=\"over\">" : "<td>";
+      out += escapeMarkup(cell) + "</td>";
+    }
+    out += "</tr>\n";
+  }
+  return out + "</table>\n";
+}
+
+// Sections of the left column on a two-column page: the inputs, the
+// adjustment and the drawing; the results and the window's texts go right.
+bool leftColumn(const SheetSection& section, std::size_t index) {
+  return index < 4 || section.plot;
+}
+
+}  // namespace
+
+std::string reportHtmlFigure(const Report& report, bool firstPage, const std::string& plotSource,
+                             bool twoColumns) {
   const Sheet sheet = reportSheet(report);
   std::string out = firstPage ? "<section class=\"figure\">\n"
                               : "<section class=\"figure\" style=\"page-break-before:always\">\n";
   out += "<h1>" + escapeMarkup(sheet.heading) + "</h1>\n";
   for (const auto& line : sheet.lines) out += "<p>" + escapeMarkup(line) + "</p>\n";
-  for (const auto& section : sheet.sections) {
-    out += "<h2>" + escapeMarkup(section.title) + "</h2>\n";
-    for (const auto& line : section.lines) out += "<p>" + escapeMarkup(line) + "</p>\n";
-    if (section.plot) {
-      if (plotSource.empty())
-        out += figurePlotSvg(report);
-      else
-        out += "<img class=\"plot\" src=\"" + escapeMarkup(plotSource) + "\" alt=\"" +
-               escapeMarkup("图形：" + report.title()) + "\" width=\"600\">\n";
-    }
-    if (section.table.header.empty()) continue;
-    out += "<table>\n<tr>";
-    for (const auto& cell : section.table.header) out += "<th>" + escapeMarkup(cell) + "</th>";
-    out += "</tr>\n";
-    for (const auto& row : section.table.rows) {
-      out += "<tr>";
-      for (const auto& cell : row) {
-        out += cell == kOverLimit ? "<td class=\"over\">" : "<td>";
-        out += escapeMarkup(cell) + "</td>";
-      }
-      out += "</tr>\n";
-    }
-    out += "</table>\n";
+  if (!twoColumns) {
+    for (const auto& section : sheet.sections) out += htmlSection(report, section, plotSource);
+  } else {
+    std::string left, right;
+    for (std::size_t i = 0; i < sheet.sections.size(); ++i)
+      (leftColumn(sheet.sections[i], i) ? left : right) +=
+          htmlSection(report, sheet.sections[i], plotSource);
+    out += "<table class=\"columns\" width=\"100%\"><tr><td valign=\"top\" width=\"40%\">" + left +
+           "</td><td valign=\"top\">" + right + "</td></tr></table>\n";
   }
   out += "</section>\n";
   return out;

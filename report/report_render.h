@@ -23,7 +23,10 @@ std::string reportHtml(std::span<const Report> reports, const HtmlOptions& optio
 
 // The pieces of the HTML document, for writing a long job figure by figure.
 std::string reportHtmlBegin(const std::string& title);
-std::string reportHtmlFigure(const Report& report, bool firstPage, const std::string& plotSource = {});
+// `plotSource` as in HtmlOptions; `twoColumns` sets the sections side by
+// side, so that a figure fills one printed page at a readable size.
+std::string reportHtmlFigure(const Report& report, bool firstPage,
+                             const std::string& plotSource = {}, bool twoColumns = false);
 std::string reportHtmlEnd();
 
 }  // namespace kestavo

@@ -242,6 +242,9 @@ TEST(ReportFormatTest, AnglesAndNumbers) {
   EXPECT_EQ(fixedText(1.005, 2), "1.00");  // the double below 1.005, as the window rounds
   EXPECT_EQ(shortestText(0.1), "0.1");
   EXPECT_EQ(shortestText(131348.0), "131348");
+  EXPECT_EQ(shortestText(100000.0), "100000");
+  EXPECT_EQ(shortestText(-2.5e-7), "-2.5e-07");
+  EXPECT_EQ(shortestText(0.00012), "0.00012");
 }
 
 TEST(GradeTest, NamedInChineseOrByKey) {

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSvgWidget>
 #include <QVBoxLayout>
 
 #include "app/window/window_style.h"
@@ -16,6 +17,9 @@ namespace kestavo::window {
 namespace {
 
 constexpr int kPanelWidthPixels = 300;
+// The drawing keeps the report's 4:3.
+constexpr int kPlotWidthPixels = kPanelWidthPixels - 24;
+constexpr int kPlotHeightPixels = kPlotWidthPixels * 3 / 4;
 
 QPushButton* button(const char* name, const QString& text, const QString& accessible,
                     QWidget* parent) {
@@ -64,6 +68,11 @@ JobPanel::JobPanel(JobSession& session, QWidget* parent)
   }
   calculate_ =
       button("CalculateFromTable", QStringLiteral("按表计算"), QStringLiteral("按表计算"), this);
+  grade_ = new QComboBox(this);
+  grade_->setObjectName(QStringLiteral("Grade"));
+  grade_->setAccessibleName(QStringLiteral("评定等级"));
+  for (const auto& g : gradeTable()) grade_->addItem(QString::fromUtf8(g.name));
+  report_ = button("Report", QStringLiteral("报告…"), QStringLiteral("报告"), this);
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("JobStatus"));
   status_->setAccessibleName(QStringLiteral("作业状态"));
@@ -78,12 +87,25 @@ JobPanel::JobPanel(JobSession& session, QWidget* parent)
   auto* files = new QHBoxLayout;
   files->addWidget(open_);
   files->addWidget(save_);
+  auto* reporting = new QHBoxLayout;
+  auto* gradeLabel = new QLabel(QStringLiteral("等级"), this);
+  gradeLabel->setBuddy(grade_);
+  reporting->addWidget(gradeLabel);
+  reporting->addWidget(grade_, 1);
+  reporting->addWidget(report_);
+  plot_ = new QSvgWidget(this);
+  plot_->setObjectName(QStringLiteral("FigurePlot"));
+  plot_->setAccessibleName(QStringLiteral("图形"));
+  plot_->setFixedSize(kPlotWidthPixels, kPlotHeightPixels);
+  plot_->hide();
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(figures);
   layout->addLayout(files);
   layout->addLayout(cells);
   layout->addWidget(calculate_);
+  layout->addLayout(reporting);
   layout->addWidget(status_);
+  layout->addWidget(plot_);
   layout->addStretch(1);
 
   connect(list_, &QComboBox::activated, this, [this](int index) {
@@ -125,6 +147,13 @@ void JobPanel::refreshCell(Column column) {
     edit->setText(text);
   }
   if (column == Column::Name) refreshList();
+}
+
+Grade JobPanel::grade() const { return gradeTable()[std::max(0, grade_->currentIndex())].grade; }
+
+void JobPanel::showPlot(const std::string& svg) {
+  plot_->load(QByteArray::fromStdString(svg));
+  plot_->setVisible(!svg.empty());
 }
 
 void JobPanel::refreshStatus() { status_->setText(QString::fromStdString(session_.status())); }

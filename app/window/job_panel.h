@@ -7,11 +7,13 @@
 #include <array>
 
 #include "job/job_session.h"
+#include "report/grade.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSvgWidget;
 
 namespace kestavo::window {
 
@@ -23,6 +25,11 @@ class JobPanel : public QGroupBox {
   QPushButton* calculateButton() const { return calculate_; }
   QPushButton* openButton() const { return open_; }
   QPushButton* saveButton() const { return save_; }
+  QPushButton* reportButton() const { return report_; }
+  Grade grade() const;
+  // The figure of the last calculation, drawn to scale; empty hides it.
+  void showPlot(const std::string& svg);
+  QSvgWidget* plot() const { return plot_; }
 
   // Shows the session anew: the list, every cell, the status line.
   void refresh();
@@ -40,7 +47,10 @@ class JobPanel : public QGroupBox {
   QPushButton* open_;
   QPushButton* save_;
   QPushButton* calculate_;
+  QComboBox* grade_;
+  QPushButton* report_;
   QLabel* status_;
+  QSvgWidget* plot_;
 };
 
 }  // namespace kestavo::window

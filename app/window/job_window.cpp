@@ -14,7 +14,10 @@
 #include "app/window/commands.h"
 #include "app/window/form1.h"
 #include "app/window/job_panel.h"
+#include "app/window/report_window.h"
 #include "job/job_file.h"
+#include "report/job_report.h"
+#include "report/plot.h"
 
 namespace kestavo::window {
 namespace {
@@ -78,6 +81,11 @@ JobWindow::JobWindow(const QString& storePath) : storePath_(storePath) {
           [this] { openJob(); });
   connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
           [this] { saveJob(); });
+  connect(panel_->reportButton(), &QPushButton::clicked, this, [this] { openReport(); });
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this), &QShortcut::activated, this,
+          [this] { openReport(); });
+  connect(new QShortcut(QKeySequence::Print, this), &QShortcut::activated, this,
+          [this] { printWithDialog(jobReports(session_, panel_->grade()), this); });
 }
 
 JobWindow::~JobWindow() = default;
@@ -86,12 +94,14 @@ void JobWindow::calculateFromPrompts() {
   const RunResult result = session_.calculateFromPrompts(
       form_->port(), [this](Column column) { panel_->refreshCell(column); });
   panel_->refreshStatus();
+  showPlot(result.outcome);
   if (result.outcome == Outcome::Stopped) showStop(result.message, this);
 }
 
 void JobWindow::calculateFromTable() {
   const RunResult result = session_.calculateFromTable(form_->port());
   panel_->refresh();
+  showPlot(result.outcome);
   if (result.outcome == Outcome::Refused && result.cell)
     panel_->cell(*result.cell)->setFocus();
   else if (result.outcome == Outcome::Stopped)
@@ -136,6 +146,19 @@ void JobWindow::saveJob() {
   const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存作业"), suggested,
                                                     QStringLiteral("作业文件 (*.csv)"));
   if (!path.isEmpty()) savePath(path);
+}
+
+ReportWindow* JobWindow::openReport() {
+  auto* window = new ReportWindow(jobReports(session_, panel_->grade()), this);
+  window->show();
+  return window;
+}
+
+// After a finished or stopped calculation the panel draws the figure, so
+// that a mirrored or misnumbered figure is seen at once.
+void JobWindow::showPlot(Outcome outcome) {
+  if (outcome == Outcome::Finished || outcome == Outcome::Stopped)
+    panel_->showPlot(figurePlotSvg(currentFigureReport(session_, panel_->grade())));
 }
 
 void JobWindow::store(const std::string& jobFile) {

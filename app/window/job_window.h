@@ -11,6 +11,7 @@ namespace kestavo::window {
 
 class Form1;
 class JobPanel;
+class ReportWindow;
 
 class JobWindow : public QWidget {
  public:
@@ -27,6 +28,8 @@ class JobWindow : public QWidget {
   // on the status line, when the file could not be used.
   bool openPath(const QString& path);
   bool savePath(const QString& path);
+  // The report of the job's figures in its own window (报告…, Ctrl+R).
+  ReportWindow* openReport();
 
  private:
   void calculateFromTable();
@@ -34,6 +37,7 @@ class JobWindow : public QWidget {
   void openJob();
   void saveJob();
   void store(const std::string& jobFile);
+  void showPlot(Outcome outcome);
 
   JobSession session_;
   QString storePath_;

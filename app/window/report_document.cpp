@@ -1,0 +1,78 @@
+#include "app/window/report_document.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgRenderer>
+#include <QTextDocument>
+#include <QUrl>
+
+#include "report/plot.h"
+#include "report/report_render.h"
+
+namespace kestavo::window {
+namespace {
+
+// The width the document is laid out at, in points of the text; the page
+// takes it scaled to its own width.
+constexpr qreal kDocumentWidth = 1100;
+// The drawing as an image: 1600 × 1200 drawing units at half size.
+constexpr int kPlotImageWidth = 800;
+constexpr int kPlotImageHeight = 600;
+const QString kPlotSource = QStringLiteral("kestavo-plot:figure");
+
+}  // namespace
+
+QImage figurePlotImage(const Report& report) {
+  QImage image(kPlotImageWidth, kPlotImageHeight, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QSvgRenderer svg(QByteArray::fromStdString(figurePlotSvg(report)));
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  svg.render(&painter);
+  return image;
+}
+
+std::unique_ptr<QTextDocument> reportDocument(const Report& report) {
+  auto document = std::make_unique<QTextDocument>();
+  document->addResource(QTextDocument::ImageResource, QUrl(kPlotSource),
+                        QVariant(figurePlotImage(report)));
+  document->setHtml(QString::fromStdString(
+      reportHtmlBegin("") + reportHtmlFigure(report, true, kPlotSource.toStdString(), true) +
+      reportHtmlEnd()));
+  document->setTextWidth(kDocumentWidth);
+  return document;
+}
+
+bool printReports(std::span<const Report> reports, QPagedPaintDevice& device) {
+  QPainter painter;
+  if (!painter.begin(&device)) return false;
+  for (std::size_t i = 0; i < reports.size(); ++i) {
+    if (i > 0 && !device.newPage()) return false;
+    const auto document = reportDocument(reports[i]);
+    const QSizeF size = document->size();
+    const QRect page = painter.viewport();
+    // One page per figure: the whole report, as large as the page allows.
+    const qreal scale = std::min(page.width() / size.width(), page.height() / size.height());
+    painter.save();
+    painter.scale(scale, scale);
+    document->drawContents(&painter);
+    painter.restore();
+  }
+  return painter.end();
+}
+
+bool exportPdf(std::span<const Report> reports, const QString& path) {
+  QPdfWriter pdf(path);
+  pdf.setTitle(QStringLiteral("Kestavo 大地四边形平差成果"));
+  pdf.setCreator(QStringLiteral("Kestavo"));
+  pdf.setPageSize(QPageSize(QPageSize::A4));
+  pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+  pdf.setResolution(300);
+  return printReports(reports, pdf);
+}
+
+}  // namespace kestavo::window

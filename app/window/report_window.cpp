@@ -1,0 +1,137 @@
+#include "app/window/report_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QShortcut>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include "app/window/report_document.h"
+#include "report/report_csv.h"
+#include "report/report_render.h"
+
+namespace kestavo::window {
+namespace {
+
+bool writeFile(const QString& path, const std::string& bytes) {
+  QSaveFile file(path);
+  return file.open(QIODevice::WriteOnly) &&
+         file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+             static_cast<qint64>(bytes.size()) &&
+         file.commit();
+}
+
+QPushButton* command(const char* name, const QString& text, QWidget* parent) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(QString::fromUtf8(name));
+  b->setAccessibleName(text);
+  b->setAutoDefault(false);
+  return b;
+}
+
+QString suggestedName(const std::vector<Report>& reports, const char* extension) {
+  const std::string base = reports.size() == 1 ? reports[0].title() : "kestavo-report";
+  return QString::fromStdString(base) + QString::fromUtf8(extension);
+}
+
+}  // namespace
+
+ReportWindow::ReportWindow(std::vector<Report> reports, QWidget* parent)
+    : QWidget(parent, Qt::Window), reports_(std::move(reports)) {
+  setObjectName(QStringLiteral("ReportWindow"));
+  setWindowTitle(QStringLiteral("Kestavo 大地四边形平差成果"));
+  setAttribute(Qt::WA_DeleteOnClose);
+
+  auto* print = command("PrintReport", QStringLiteral("打印…"), this);
+  auto* pdf = command("ExportPdf", QStringLiteral("导出 PDF…"), this);
+  auto* html = command("SaveHtml", QStringLiteral("保存 HTML…"), this);
+  auto* csv = command("SaveCsv", QStringLiteral("保存 CSV…"), this);
+  auto* copy = command("CopyReport", QStringLiteral("复制"), this);
+  view_ = new QTextBrowser(this);
+  view_->setObjectName(QStringLiteral("ReportView"));
+  view_->setAccessibleName(QStringLiteral("报告"));
+
+  // The view shows every figure one after another, drawn as they print.
+  auto* document = new QTextDocument(view_);
+  std::string text = reportHtmlBegin("");
+  for (std::size_t i = 0; i < reports_.size(); ++i) {
+    const QString source = QStringLiteral("kestavo-plot:%1").arg(i);
+    document->addResource(QTextDocument::ImageResource, QUrl(source),
+                          QVariant(figurePlotImage(reports_[i])));
+    text += reportHtmlFigure(reports_[i], i == 0, source.toStdString());
+  }
+  document->setHtml(QString::fromStdString(text + reportHtmlEnd()));
+  view_->setDocument(document);
+
+  auto* commands = new QHBoxLayout;
+  for (QPushButton* b : {print, pdf, html, csv, copy}) commands->addWidget(b);
+  commands->addStretch(1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(commands);
+  layout->addWidget(view_, 1);
+  resize(820, 900);
+
+  connect(print, &QPushButton::clicked, this, [this] { this->print(); });
+  connect(pdf, &QPushButton::clicked, this, [this] { exportPdf(); });
+  connect(html, &QPushButton::clicked, this, [this] { saveHtml(); });
+  connect(csv, &QPushButton::clicked, this, [this] { saveCsv(); });
+  connect(copy, &QPushButton::clicked, this, [this] { copyToClipboard(); });
+  connect(new QShortcut(QKeySequence::Print, this), &QShortcut::activated, this,
+          [this] { this->print(); });
+}
+
+bool ReportWindow::exportPdfTo(const QString& path) const { return window::exportPdf(reports_, path); }
+
+bool ReportWindow::saveHtmlTo(const QString& path) const {
+  return writeFile(path, reportHtml(reports_));
+}
+
+bool ReportWindow::saveCsvTo(const QString& path) const {
+  return writeFile(path, reportCsv(reports_));
+}
+
+void ReportWindow::copyToClipboard() const {
+  QApplication::clipboard()->setText(QString::fromStdString(reportText(reports_)));
+}
+
+void ReportWindow::print() { printWithDialog(reports_, this); }
+
+void ReportWindow::exportPdf() {
+  const QString path = QFileDialog::getSaveFileName(
+      this, QStringLiteral("导出 PDF"), suggestedName(reports_, ".pdf"), QStringLiteral("PDF (*.pdf)"));
+  if (!path.isEmpty() && !exportPdfTo(path))
+    QMessageBox::warning(this, QStringLiteral("Kestavo"), QStringLiteral("无法写出 PDF 文件。"));
+}
+
+void ReportWindow::saveHtml() {
+  const QString path = QFileDialog::getSaveFileName(
+      this, QStringLiteral("保存 HTML"), suggestedName(reports_, ".html"), QStringLiteral("HTML (*.html)"));
+  if (!path.isEmpty() && !saveHtmlTo(path))
+    QMessageBox::warning(this, QStringLiteral("Kestavo"), QStringLiteral("无法保存 HTML 文件。"));
+}
+
+void ReportWindow::saveCsv() {
+  const QString path = QFileDialog::getSaveFileName(
+      this, QStringLiteral("保存 CSV"), suggestedName(reports_, ".csv"), QStringLiteral("CSV (*.csv)"));
+  if (!path.isEmpty() && !saveCsvTo(path))
+    QMessageBox::warning(this, QStringLiteral("Kestavo"), QStringLiteral("无法保存 CSV 文件。"));
+}
+
+void printWithDialog(const std::vector<Report>& reports, QWidget* parent) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  QPrintDialog dialog(&printer, parent);
+  dialog.setWindowTitle(QStringLiteral("打印报告"));
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (!printReports(reports, printer))
+    QMessageBox::warning(parent, QStringLiteral("Kestavo"), QStringLiteral("无法打印报告。"));
+}
+
+}  // namespace kestavo::window

@@ -1,0 +1,32 @@
+#include "report/job_report.h"
+
+#include <ctime>
+
+namespace kestavo {
+
+std::string localDateTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+Report currentFigureReport(const JobSession& session, Grade grade) {
+  return buildReport(session.figure(), session.current() + 1, grade, localDateTime(),
+                     programVersion());
+}
+
+std::vector<Report> jobReports(const JobSession& session, Grade grade) {
+  const std::string when = localDateTime();
+  std::vector<Report> reports;
+  const auto& figures = session.job().figures;
+  for (std::size_t i = 0; i < figures.size(); ++i)
+    if (figures[i] != Figure{})
+      reports.push_back(
+          buildReport(figures[i], static_cast<int>(i + 1), grade, when, programVersion()));
+  return reports;
+}
+
+}  // namespace kestavo

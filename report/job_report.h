@@ -1,0 +1,21 @@
+#pragma once
+// Reports of the figures of the job in the panel, for the front ends.
+#include <string>
+#include <vector>
+
+#include "job/job_session.h"
+#include "report/report.h"
+
+namespace kestavo {
+
+// The local date and time, "2026-12-12 18:30:05".
+std::string localDateTime();
+
+// The current figure's report, calculated now.
+Report currentFigureReport(const JobSession& session, Grade grade);
+
+// The report of every figure of the job that holds any input, in the
+// job's order, numbered by their rows.
+std::vector<Report> jobReports(const JobSession& session, Grade grade);
+
+}  // namespace kestavo

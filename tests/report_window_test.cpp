@@ -1,0 +1,194 @@
+// The report on the desktop, on Qt's offscreen platform: the drawing to
+// scale for figures of every orientation and size, the drawing in the
+// panel after a calculation, the report window and its PDF, HTML and CSV.
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSvgRenderer>
+#include <QSvgWidget>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+#include "app/window/job_panel.h"
+#include "app/window/job_window.h"
+#include "app/window/report_window.h"
+#include "job/job_file.h"
+#include "offscreen_setup.h"
+#include "real_figures.h"
+#include "report/job_report.h"
+#include "report/plot.h"
+#include "report/report_csv.h"
+
+using namespace kestavo;
+using namespace kestavo::window;
+
+namespace {
+
+Figure figureOf(const kestavo::testing::RealFigure& real) {
+  Figure f;
+  f[Column::Name] = real.name;
+  for (int k = 0; k < 4; ++k) f[coordinateColumn(k)] = real.coordinates[k];
+  for (int i = 1; i <= 4; ++i) f[nameColumn(i)] = real.names[i - 1];
+  for (int j = 1; j <= 8; ++j) f[angleColumn(j)] = real.angles[j - 1];
+  return f;
+}
+
+// The drawing read back as XML: its stated frame and where it put each point.
+struct ReadPlot {
+  double scale = 0, metresPerUnit = 0, east0 = 0, north0 = 0;
+  std::map<QString, QPointF> points;  // "P1" -> (cx, cy)
+  QString stated;
+};
+
+ReadPlot readPlot(const std::string& svg) {
+  ReadPlot plot;
+  QXmlStreamReader xml(QByteArray::fromStdString(svg));
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    const auto a = xml.attributes();
+    if (xml.name() == QLatin1String("svg")) {
+      plot.scale = a.value("data-scale").toDouble();
+      plot.metresPerUnit = a.value("data-metres-per-unit").toDouble();
+      plot.east0 = a.value("data-east0").toDouble();
+      plot.north0 = a.value("data-north0").toDouble();
+    } else if (xml.name() == QLatin1String("circle") && a.value("id").startsWith(QLatin1String("point-"))) {
+      plot.points[a.value("id").mid(6).toString()] = {a.value("cx").toDouble(), a.value("cy").toDouble()};
+    } else if (a.value("id") == QLatin1String("plot-scale")) {
+      plot.stated = xml.readElementText();
+    }
+  }
+  if (xml.hasError()) qWarning() << "SVG:" << xml.errorString();
+  return xml.hasError() ? ReadPlot{} : plot;
+}
+
+void checkDrawnToScale(const Report& report) {
+  const ReadPlot plot = readPlot(figurePlotSvg(report));
+  QVERIFY2(plot.metresPerUnit > 0, "the SVG is not well-formed or states no scale");
+  // The stated map scale is the drawing's: 0.1 mm of paper per unit.
+  QCOMPARE(plot.metresPerUnit, plot.scale * kPlotUnitMetres);
+  QVERIFY2(plot.stated.startsWith(QStringLiteral("比例尺 1:%1").arg(plot.scale, 0, 'g', 15)),
+           qPrintable(plot.stated));
+  const AdjustWork& w = report.work;
+  const std::map<QString, std::pair<double, double>> ground = {
+      {"A", {w.Xa, w.Ya}}, {"B", {w.Xb, w.Yb}}, {"P1", {w.Xp1, w.Yp1}}, {"P2", {w.Xp2, w.Yp2}}};
+  QCOMPARE(plot.points.size(), std::size_t{4});
+  for (const auto& [name, at] : plot.points) {
+    const auto [north, east] = ground.at(name);
+    // North up, east right, one scale; the drawing rounds to 0.01 unit.
+    const double tolerance = 0.006 * plot.metresPerUnit;
+    QVERIFY2(std::fabs(plot.east0 + at.x() * plot.metresPerUnit - east) <= tolerance, qPrintable(name));
+    QVERIFY2(std::fabs(plot.north0 - at.y() * plot.metresPerUnit - north) <= tolerance, qPrintable(name));
+    QVERIFY(at.x() > 0 && at.x() < kPlotWidthUnits && at.y() > 0 && at.y() < kPlotHeightUnits);
+  }
+}
+
+QString pdfPages(const QString& path) {
+  QProcess pdfinfo;
+  pdfinfo.start(QStringLiteral("pdfinfo"), {path});
+  if (!pdfinfo.waitForFinished(30000)) return QStringLiteral("pdfinfo did not finish");
+  const auto match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                         .match(QString::fromUtf8(pdfinfo.readAllStandardOutput()));
+  return match.hasMatch() ? match.captured(1) : QString::fromUtf8(pdfinfo.readAllStandardError());
+}
+
+}  // namespace
+
+class ReportWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir folder_;
+
+ private slots:
+  void initTestCase() {
+    kestavo::window::testing::setUpOffscreenTests();
+    QVERIFY(folder_.isValid());
+  }
+
+  void theFiveFiguresAreDrawnToTheirStatedScale() {
+    for (const auto& real : kestavo::testing::kRealFigures) {
+      const Report report = buildReport(figureOf(real), 1, Grade::None, "", "0");
+      QVERIFY(report.hasCoordinates());
+      checkDrawnToScale(report);
+      if (QTest::currentTestFailed()) qWarning() << real.name;
+    }
+  }
+
+  void figuresOfAnySizeFitTheDrawing() {
+    // The same figure shrunk to a 15 m base and grown to a 150 km one.
+    for (const char* xb : {"2000.015", "152000"}) {
+      Figure f = figureOf(kestavo::testing::kRealFigures[4]);
+      f[Column::Xa] = "2000";
+      f[Column::Ya] = "500";
+      f[Column::Xb] = xb;
+      f[Column::Yb] = "500.004";
+      const Report report = buildReport(f, 1, Grade::None, "", "0");
+      QVERIFY2(report.hasCoordinates(), report.message.c_str());
+      checkDrawnToScale(report);
+    }
+  }
+
+  void panelDrawsTheFigureAndTheReportWindowHandsItIn() {
+    JobWindow w(folder_.filePath(QStringLiteral("job.csv")));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Job job;
+    for (int i = 0; i < 3; ++i) job.figures.push_back(figureOf(kestavo::testing::kRealFigures[i]));
+    job.figures[1][Column::Name] = "<b>西岭</b> & \"东\"";
+    QFile file(folder_.filePath(QStringLiteral("three.csv")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(writeJobFile(job)));
+    file.close();
+    QVERIFY(w.openPath(file.fileName()));
+
+    QVERIFY(!w.panel().plot()->isVisible());
+    w.panel().findChild<QComboBox*>(QStringLiteral("Grade"))->setCurrentIndex(2);  // 三等
+    QCOMPARE(w.panel().grade(), Grade::Third);
+    QTest::mouseClick(w.panel().calculateButton(), Qt::LeftButton);
+    QTRY_VERIFY(w.panel().plot()->isVisible());
+    QVERIFY(w.panel().plot()->renderer()->isValid());
+
+    // 报告… opens the report of the job's three figures.
+    QTest::mouseClick(w.panel().reportButton(), Qt::LeftButton);
+    ReportWindow* report = nullptr;
+    QTRY_VERIFY((report = w.findChild<ReportWindow*>()) != nullptr);
+    QTRY_VERIFY(report->isVisible());
+    QCOMPARE(report->reports().size(), std::size_t{3});
+    const QString shown = report->findChild<QTextBrowser*>(QStringLiteral("ReportView"))->toPlainText();
+    QVERIFY(shown.contains(QStringLiteral("Kestavo 大地四边形平差成果")));
+    QVERIFY(shown.contains(QStringLiteral("图形：<b>西岭</b> & \"东\"")));
+    QVERIFY(shown.contains(QStringLiteral("等级：三等")));
+    QVERIFY(shown.contains(QStringLiteral("1/131348")));
+
+    const QString pdf = folder_.filePath(QStringLiteral("report.pdf"));
+    QVERIFY(report->exportPdfTo(pdf));
+    QCOMPARE(pdfPages(pdf), QStringLiteral("3"));
+
+    const QString csv = folder_.filePath(QStringLiteral("report.csv"));
+    QVERIFY(report->saveCsvTo(csv));
+    QFile saved(csv);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll().toStdString(), reportCsv(report->reports()));
+
+    const QString html = folder_.filePath(QStringLiteral("report.html"));
+    QVERIFY(report->saveHtmlTo(html));
+    QFile page(html);
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QByteArray htmlBytes = page.readAll();
+    QCOMPARE(htmlBytes.count("<svg "), 3);
+    QVERIFY(!htmlBytes.contains("<b>西岭"));
+    report->close();
+
+    // Ctrl+R opens it from the main window as well.
+    QTest::keyClick(&w, Qt::Key_R, Qt::ControlModifier);
+    QTRY_VERIFY(w.findChildren<ReportWindow*>().size() >= 1);
+  }
+};
+
+QTEST_MAIN(ReportWindowTest)
+#include "report_window_test.moc"
