@@ -29,4 +29,14 @@ std::vector<Report> jobReports(const JobSession& session, Grade grade) {
   return reports;
 }
 
+std::string reportFileName(const std::vector<Report>& reports, const char* extension) {
+  std::string base = reports.size() == 1 ? reports[0].title() : "kestavo-report";
+  // Characters no file system takes become a dash.
+  for (char& c : base)
+    if (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' ||
+        c == '>' || c == '|' || static_cast<unsigned char>(c) < 0x20)
+      c = '-';
+  return base + extension;
+}
+
 }  // namespace kestavo

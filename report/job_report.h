@@ -18,4 +18,9 @@ Report currentFigureReport(const JobSession& session, Grade grade);
 // job's order, numbered by their rows.
 std::vector<Report> jobReports(const JobSession& session, Grade grade);
 
+// The name a saved or downloaded report is offered under: the figure's
+// name for one figure, "kestavo-report" for several; `extension` with its
+// dot.
+std::string reportFileName(const std::vector<Report>& reports, const char* extension);
+
 }  // namespace kestavo

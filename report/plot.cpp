@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <charconv>
 
 #include "report/report_format.h"
 
@@ -52,11 +51,7 @@ std::vector<GroundPoint> groundPoints(const Report& r) {
 }
 
 // Drawing units with two decimals, whatever the locale.
-std::string num(double x) {
-  char buffer[48];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, 2);
-  return std::string(buffer, result.ptr);
-}
+std::string num(double x) { return fixedText(x, 2); }
 
 std::string groundLength(double metres) {
   if (metres >= 1000) return shortestText(metres / 1000) + " km";

@@ -1,10 +1,8 @@
 #include "report/report.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "app/calculation.h"
-#include "app/number_text.h"
 #include "entry/reply_number.h"
 #include "job/angle_forms.h"
 #include "job/table_route.h"
@@ -35,10 +33,10 @@ class RecordingPort : public FormPort {
 // The value as the window shows it: the verdict must agree with what the
 // user reads, not with a remainder in the twelfth decimal.
 double asShown(double value, int decimals) {
-  const std::string text = numberText(value, decimals);
-  double shown = value;
-  std::from_chars(text.data(), text.data() + text.size(), shown);
-  return shown;
+  double scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  // The window's rounding: ties to even on the double product.
+  return std::nearbyint(value * scale) / scale;
 }
 
 constexpr int kShownDecimals = 2;  // closures and mb, as in the window

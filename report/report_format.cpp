@@ -1,37 +1,94 @@
 #include "report/report_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/number_text.h"
 
 namespace kestavo {
 
+namespace {
+
+// A double as its shortest round-trip digits d1 d2 d3 ... and the power of
+// ten of d1: value = d1.d2d3... × 10^exponent.
+struct ShortestDigits {
+  std::string digits;
+  int exponent;
+};
+
+ShortestDigits shortestDigits(double magnitude) {
+  char buffer[48];
+#if defined(__EMSCRIPTEN__)
+  // This toolchain's C++ library has no to_chars for doubles. Its C
+  // library knows only the "C" locale and rounds exactly: the fewest
+  // significant digits that read back to the same double.
+  int length = 0;
+  for (int precision = 0; precision < 17; ++precision) {
+    length = std::snprintf(buffer, sizeof buffer, "%.*e", precision, magnitude);
+    if (std::strtod(buffer, nullptr) == magnitude) break;
+  }
+  const std::string_view text(buffer, static_cast<std::size_t>(length));
+#else
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+  const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+#endif
+  const auto e = text.find('e');
+  ShortestDigits out{std::string(1, text[0]), std::atoi(std::string(text.substr(e + 1)).c_str())};
+  if (e > 2) out.digits += text.substr(2, e - 2);
+  while (out.digits.size() > 1 && out.digits.back() == '0') out.digits.pop_back();
+  return out;
+}
+
+}  // namespace
+
 std::string shortestText(double value) {
   if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+  if (std::isnan(value)) return "nan";
+  if (value == 0) return "0";
+  const double magnitude = std::fabs(value);
+  const auto [digits, exponent] = shortestDigits(magnitude);
+  std::string out = value < 0 ? "-" : "";
   // Plain positional digits where they stay short (a scale of 100000, not
   // 1e+05), the exponent form only for the very small and very large.
-  const double magnitude = std::fabs(value);
-  const auto format = value == 0 || (magnitude >= 1e-4 && magnitude < 1e16)
-                          ? std::chars_format::fixed
-                          : std::chars_format::general;
-  char buffer[48];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format);
-  return std::string(buffer, result.ptr);
+  if (magnitude >= 1e-4 && magnitude < 1e16) {
+    if (exponent >= 0) {
+      const auto whole = static_cast<std::size_t>(exponent) + 1;
+      std::string integer = digits.substr(0, std::min(whole, digits.size()));
+      integer.append(whole > digits.size() ? whole - digits.size() : 0, '0');
+      out += integer;
+      if (digits.size() > whole) out += "." + digits.substr(whole);
+    } else {
+      out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    }
+    return out;
+  }
+  out += digits.substr(0, 1);
+  if (digits.size() > 1) out += "." + digits.substr(1);
+  const int e = std::abs(exponent);
+  out += exponent < 0 ? "e-" : "e+";
+  out += (e < 10 ? "0" : "") + std::to_string(e);
+  return out;
 }
 
 std::string fixedText(double value, int decimals) {
-  double scale = 1;
+  std::int64_t scale = 1;
   for (int i = 0; i < decimals; ++i) scale *= 10;
   // Rounded as the window rounds: ties to even on the double product.
-  const double units = std::nearbyint(value * scale);
+  const double units = std::nearbyint(value * static_cast<double>(scale));
   if (!(std::fabs(units) < 9e15)) return numberText(value, decimals);
-  const double rounded = units == 0 ? 0.0 : units / scale;  // never "-0.000"
-  char buffer[48];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, decimals);
-  return std::string(buffer, result.ptr);
+  const auto whole = static_cast<std::int64_t>(std::fabs(units));
+  std::string out = units < 0 ? "-" : "";  // never "-0.000": -0.0 < 0 is false
+  out += std::to_string(whole / scale);
+  if (decimals > 0) {
+    std::string fraction = std::to_string(whole % scale);
+    out += "." + std::string(static_cast<std::size_t>(decimals) - fraction.size(), '0') + fraction;
+  }
+  return out;
 }
 
 namespace {

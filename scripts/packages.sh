@@ -16,7 +16,7 @@ KESTAVO_PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream xvf
 # The browser edition: Emscripten with Node and Debian's acorn; its tests
 # drive Debian's Chromium through WebDriver from Debian's Python.
 KESTAVO_WEB_PACKAGES=(cmake make emscripten nodejs node-acorn)
-KESTAVO_BROWSER_TEST_PACKAGES=(chromium chromium-driver python3-selenium)
+KESTAVO_BROWSER_TEST_PACKAGES=(chromium chromium-driver python3-selenium poppler-utils)
 # libFuzzer comes with clang's runtime.
 KESTAVO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 KESTAVO_BENCH_PACKAGES=(libbenchmark-dev)

@@ -3,7 +3,9 @@
 // stopped or unusable figure is reported.
 #include <gtest/gtest.h>
 
-#include <charconv>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -56,10 +58,20 @@ std::map<std::string, ReportQuantity> byKey(const Report& report) {
   return rows;
 }
 
+// The transcription used glibc's sine, tangent, arctangent and logarithm:
+// with glibc every number is the same double. Another C library (the
+// browser edition's) may round those in the last bit, which moves a number
+// in its last places and never a text.
+#ifdef __GLIBC__
+constexpr double kRelative = 0;
+#else
+constexpr double kRelative = 1e-9;
+#endif
+
 double parsed(const std::string& text) {
-  double value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  EXPECT_EQ(result.ptr, text.data() + text.size()) << text;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  EXPECT_EQ(*end, '\0') << text;
   return value;
 }
 
@@ -71,7 +83,9 @@ TEST(ReportTest, EveryNumberOfTheCsvReportIsTheTranscriptionsDouble) {
     const auto rows = byKey(report);
     for (const auto& [key, expected] : kRealFigureReports[f].numbers) {
       ASSERT_TRUE(rows.count(key)) << key;
-      EXPECT_EQ(parsed(rows.at(key).value), expected) << key << " = " << rows.at(key).value;
+      EXPECT_LE(std::fabs(parsed(rows.at(key).value) - expected),
+                kRelative * std::max(1.0, std::fabs(expected)))
+          << key << " = " << rows.at(key).value << " instead of " << expected;
     }
     // The window's texts, exactly as the window shows them.
     for (const auto& [field, text] : kRealFigures[f].texts) {
@@ -245,6 +259,10 @@ TEST(ReportFormatTest, AnglesAndNumbers) {
   EXPECT_EQ(shortestText(100000.0), "100000");
   EXPECT_EQ(shortestText(-2.5e-7), "-2.5e-07");
   EXPECT_EQ(shortestText(0.00012), "0.00012");
+  EXPECT_EQ(shortestText(1e16), "1e+16");
+  EXPECT_EQ(shortestText(-1234.5), "-1234.5");
+  EXPECT_EQ(fixedText(-1234.5675, 3), "-1234.568");
+  EXPECT_EQ(fixedText(2.5, 0), "2");
 }
 
 TEST(GradeTest, NamedInChineseOrByKey) {

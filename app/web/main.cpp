@@ -8,6 +8,7 @@
 #include "app/web/browser.h"
 #include "app/web/job_page.h"
 #include "app/web/page.h"
+#include "app/web/report_page.h"
 #include "app/web/web_form_port.h"
 #include "job/job_session.h"
 
@@ -16,6 +17,7 @@ namespace {
 kestavo::web::WebFormPort port;
 kestavo::JobSession session;
 bool calculating = false;  // a click while the dialogs hand over is ignored
+kestavo::Grade grade = kestavo::Grade::None;
 
 kestavo::Column column(int index) { return static_cast<kestavo::Column>(index); }
 bool isColumn(int index) { return index >= 0 && index < kestavo::kColumnCount; }
@@ -24,6 +26,9 @@ bool isColumn(int index) { return index >= 0 && index < kestavo::kColumnCount; }
 // ends silently. Either way the fields stay as they stand.
 void tellOutcome(const kestavo::RunResult& result) {
   kestavo::web::showStatus(session);
+  // The figure drawn at once, so that a mirrored one is seen.
+  if (result.outcome == kestavo::Outcome::Finished || result.outcome == kestavo::Outcome::Stopped)
+    kestavo::web::showPlot(session, grade);
   if (result.outcome == kestavo::Outcome::Stopped) kestavo::web::stopMessageOnPage(result.message);
   if (result.outcome == kestavo::Outcome::Refused && result.cell)
     kestavo::web::focusCell(*result.cell);
@@ -107,8 +112,35 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_save_job() {
   kestavo::web::showStatus(session);
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_set_grade(int index) {
+  const auto grades = kestavo::gradeTable();
+  if (index >= 0 && index < static_cast<int>(grades.size())) grade = grades[index].grade;
+}
+
+// 报告…: the report of the job's figures, in the page.
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report() {
+  if (!calculating) kestavo::web::showReport(session, grade);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report_html() {
+  if (!calculating) kestavo::web::downloadReportHtml(session, grade);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report_csv() {
+  if (!calculating) kestavo::web::downloadReportCsv(session, grade);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report_copy() {
+  if (!calculating) kestavo::web::copyReport(session, grade);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report_share() {
+  if (!calculating) kestavo::web::shareReport(session, grade);
+}
+
 int main() {
   kestavo::web::buildPage();
   kestavo::web::buildJobPanel(session);
+  kestavo::web::buildReportControls();
   return 0;
 }

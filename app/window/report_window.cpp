@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/window/report_document.h"
+#include "report/job_report.h"
 #include "report/report_csv.h"
 #include "report/report_render.h"
 
@@ -37,8 +38,7 @@ QPushButton* command(const char* name, const QString& text, QWidget* parent) {
 }
 
 QString suggestedName(const std::vector<Report>& reports, const char* extension) {
-  const std::string base = reports.size() == 1 ? reports[0].title() : "kestavo-report";
-  return QString::fromStdString(base) + QString::fromUtf8(extension);
+  return QString::fromStdString(reportFileName(reports, extension));
 }
 
 }  // namespace

@@ -6,10 +6,12 @@ the page opened from disk with the network off.
 
     /usr/bin/python3 tests/web/browser_test.py build-web/kestavo.html [screenshot.png]
 """
+import base64
 import functools
 import http.server
 import os
 import re
+import subprocess
 import sys
 import tempfile
 import threading
@@ -25,6 +27,8 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 PAGE = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build-web/kestavo.html")
 SCREENSHOT = sys.argv[2] if len(sys.argv) > 2 else None
+# kestavo-report, whose CSV the page's must equal.
+REPORT = os.environ.get("KESTAVO_REPORT", os.path.join(os.path.dirname(__file__), "..", "..", "build", "kestavo-report"))
 
 WORKED_RUN = (["999", "0", "1000", "",   # Xa corrected once
                "abc", "", "1000", "",    # Ya: a non-number is refused, then typed again
@@ -630,6 +634,102 @@ class JobPanelTest(unittest.TestCase):
         self.assertEqual(self.status(), "broken.csv：第 1 行（标题行）缺少列“Ya”，没有打开。")
         self.assertEqual(self.cells(), WORKED_FIGURE)
         self.assertEqual(self.page.js("return document.getElementById('FigureList').options.length"), 3)
+
+
+class ReportPageTest(unittest.TestCase):
+    """The report in the page: the drawing after a calculation, the report
+    of the job's figures, its CSV as the command line writes it, and
+    printing, which prints the report alone."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.driver = chromium(1280, 900)
+        cls.folder = tempfile.mkdtemp(prefix="kestavo-report-")
+        cls.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                   {"behavior": "allow", "downloadPath": cls.folder})
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+
+    def setUp(self):
+        self.page = Page(self.driver)
+        self.page.js("localStorage.clear()")
+        self.page = Page(self.driver)
+        figures = [values for values, _ in real_figures()[:3]]
+        figures[1] = ["<script>alert(1)</script>"] + figures[1][1:]
+        self.job = os.path.join(self.folder, "three.csv")
+        with open(self.job, "wb") as f:
+            f.write(job_file(figures).encode("utf-8"))
+        self.driver.find_element(By.ID, "JobFile").send_keys(self.job)
+        self.page.wait(lambda: "3 个图形" in self.page.js("return document.getElementById('JobStatus').textContent"),
+                       "the job to open")
+
+    def printed(self, name):
+        """The page printed to PDF, as text, page by page."""
+        pdf = base64.b64decode(self.driver.execute_cdp_cmd("Page.printToPDF", {})["data"])
+        path = os.path.join(self.folder, name)
+        with open(path, "wb") as f:
+            f.write(pdf)
+        text = subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True, check=True).stdout
+        return text.decode("utf-8").split("\f")
+
+    def test_drawing_report_csv_and_print(self):
+        p = self.page
+        self.assertTrue(p.js("return document.getElementById('FigurePlot').hidden"))
+        self.driver.find_element(By.ID, "CalculateFromTable").click()
+        p.wait(lambda: p.js("return document.body.dataset.busy") == "no", "the calculation")
+        p.wait(lambda: not p.js("return document.getElementById('FigurePlot').hidden"), "the drawing")
+        self.assertEqual(p.js("return document.querySelectorAll('#FigurePlot svg circle[id^=point-]').length"), 4)
+
+        Select(self.driver.find_element(By.ID, "Grade")).select_by_visible_text("三等")
+        self.driver.find_element(By.ID, "Report").click()
+        p.wait(lambda: not p.js("return document.getElementById('reportView').hidden"), "the report")
+        self.assertEqual(p.js("return document.querySelectorAll('#ReportContent section').length"), 3)
+        self.assertEqual(p.js("return document.querySelectorAll('#ReportContent script').length"), 0)
+        self.assertEqual(p.js("return document.querySelectorAll('#ReportContent section')[1]"
+                              ".querySelector('p').textContent"), "图形：<script>alert(1)</script>")
+        self.assertIn("等级：三等", p.js("return document.getElementById('ReportContent').textContent"))
+
+        # 下载 CSV: what kestavo-report writes for the job, row for row. The
+        # browser's maths library may differ from glibc's in a double's last
+        # bits (an arctangent, a tangent), never in a text.
+        saved = os.path.join(self.folder, "kestavo-report.csv")
+        self.driver.find_element(By.ID, "DownloadCsv").click()
+        expected = subprocess.run([REPORT, "--format", "csv", "--grade", "三等", self.job],
+                                  capture_output=True).stdout
+        self.assertTrue(expected.startswith(b"\xef\xbb\xbffigure,key,value,unit\r\n"))
+        def downloaded():
+            try:
+                with open(saved, "rb") as f:
+                    data = f.read()
+                return data if data.endswith(b"\r\n") and data.count(b"\r\n") == expected.count(b"\r\n") else None
+            except OSError:
+                return None
+        p.wait(lambda: downloaded() is not None, "the CSV download")
+        got_rows = downloaded().decode("utf-8").split("\r\n")
+        for got, want in zip(got_rows, expected.decode("utf-8").split("\r\n")[:-1]):
+            g, w = got.split(",", 3), want.split(",", 3)
+            if w[3] in ("s", "m", "deg", "mm", "logunit") or w[1] == "m":
+                self.assertEqual(g[:2] + g[3:], w[:2] + w[3:])
+                self.assertAlmostEqual(float(g[2]), float(w[2]), delta=abs(float(w[2])) * 1e-14, msg=want)
+            else:
+                self.assertEqual(got, want)
+
+        # Printing the page prints the report alone, each figure from a new page.
+        pages = self.printed("report.pdf")
+        text = "\n".join(pages)
+        self.assertEqual(text.count("Kestavo 大地四边形平差成果"), 3)
+        starts = [i for i, page in enumerate(pages) if "Kestavo 大地四边形平差成果" in page]
+        self.assertEqual(len(starts), 3)
+        for absent in ["按表计算", "报告…", "下载 CSV", "(观测角度)", "计 算"]:
+            self.assertNotIn(absent, text)
+
+    def test_printing_without_opening_the_report_prints_it(self):
+        pages = self.printed("direct.pdf")
+        text = "\n".join(pages)
+        self.assertEqual(text.count("Kestavo 大地四边形平差成果"), 3)
+        self.assertNotIn("按表计算", text)
 
 
 if __name__ == "__main__":

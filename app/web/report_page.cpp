@@ -1,0 +1,85 @@
+#include "app/web/report_page.h"
+
+#include <emscripten.h>
+
+#include "report/job_report.h"
+#include "report/plot.h"
+#include "report/report_csv.h"
+#include "report/report_render.h"
+
+// clang-format off
+EM_JS(void, js_addGrade, (const char* name), {
+  document.getElementById("Grade").add(new Option(UTF8ToString(name)));
+});
+
+// The markup comes from the report, every typed text in it escaped.
+EM_JS(void, js_setPlot, (const char* svg), {
+  const plot = document.getElementById("FigurePlot");
+  plot.innerHTML = UTF8ToString(svg);
+  plot.hidden = false;
+});
+
+EM_JS(void, js_showReport, (const char* html), {
+  Kestavo.showReport(UTF8ToString(html));
+});
+
+EM_JS(void, js_downloadBytes, (const char* name, const char* type, const char* bytes, int length), {
+  Kestavo.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + length), UTF8ToString(type));
+});
+
+EM_JS(void, js_copy, (const char* text), {
+  Kestavo.copy(UTF8ToString(text));
+});
+
+EM_JS(void, js_share, (const char* name, const char* bytes, int length, const char* title), {
+  Kestavo.share(UTF8ToString(name), HEAPU8.slice(bytes, bytes + length), UTF8ToString(title));
+});
+// clang-format on
+
+namespace kestavo::web {
+namespace {
+
+void download(const std::string& name, const char* type, const std::string& bytes) {
+  js_downloadBytes(name.c_str(), type, bytes.data(), static_cast<int>(bytes.size()));
+}
+
+}  // namespace
+
+void buildReportControls() {
+  for (const auto& g : gradeTable()) js_addGrade(g.name);
+}
+
+void showPlot(const JobSession& session, Grade grade) {
+  js_setPlot(figurePlotSvg(currentFigureReport(session, grade)).c_str());
+}
+
+void showReport(const JobSession& session, Grade grade) {
+  const auto reports = jobReports(session, grade);
+  std::string html;
+  for (std::size_t i = 0; i < reports.size(); ++i) html += reportHtmlFigure(reports[i], i == 0);
+  if (reports.empty()) html = "<p>作业中还没有输入任何图形。</p>";
+  js_showReport(html.c_str());
+}
+
+void downloadReportHtml(const JobSession& session, Grade grade) {
+  const auto reports = jobReports(session, grade);
+  download(reportFileName(reports, ".html"), "text/html;charset=utf-8", reportHtml(reports));
+}
+
+void downloadReportCsv(const JobSession& session, Grade grade) {
+  const auto reports = jobReports(session, grade);
+  download(reportFileName(reports, ".csv"), "text/csv;charset=utf-8", reportCsv(reports));
+}
+
+void copyReport(const JobSession& session, Grade grade) {
+  js_copy(reportText(jobReports(session, grade)).c_str());
+}
+
+void shareReport(const JobSession& session, Grade grade) {
+  const auto reports = jobReports(session, grade);
+  const std::string html = reportHtml(reports);
+  js_share(reportFileName(reports, ".html").c_str(), html.data(), static_cast<int>(html.size()),
+           "Kestavo 大地四边形平差成果");
+}
+
+}  // namespace kestavo::web

@@ -1,0 +1,20 @@
+#pragma once
+// The report on the page: the grade, the drawing of the last calculation,
+// and the report of the job's figures with its downloads, sharing, copying
+// and printing.
+#include "job/job_session.h"
+#include "report/grade.h"
+
+namespace kestavo::web {
+
+void buildReportControls();
+// Draws the current figure in the panel.
+void showPlot(const JobSession& session, Grade grade);
+// Shows the report of every figure of the job in the page.
+void showReport(const JobSession& session, Grade grade);
+void downloadReportHtml(const JobSession& session, Grade grade);
+void downloadReportCsv(const JobSession& session, Grade grade);
+void copyReport(const JobSession& session, Grade grade);
+void shareReport(const JobSession& session, Grade grade);
+
+}  // namespace kestavo::web
