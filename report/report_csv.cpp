@@ -79,13 +79,15 @@ std::vector<ReportQuantity> reportQuantities(const Report& report) {
   if (report.hasRelativeError())
     rows.number("m", report.relativeErrorIsZero() ? HUGE_VAL : w.m, "");
 
+  std::vector<std::pair<std::string, const std::string*>> shown;
+  for (const auto& [field, text] : report.texts) shown.emplace_back(controlName(field), &text);
   for (const char* control : tabOrder()) {
-    const std::string name(control);
+    const std::string_view name(control);
     if (!name.starts_with("Text")) continue;
-    std::string shown;
-    for (const auto& [field, text] : report.texts)
-      if (controlName(field) == name) shown = text;
-    rows.text(name, shown, "text");
+    std::string text;
+    for (const auto& [written, value] : shown)
+      if (written == name) text = *value;
+    rows.text(std::string(name), std::move(text), "text");
   }
 
   if (report.end != ReportEnd::Finished) rows.text("stop", report.message, "text");

@@ -1,5 +1,6 @@
 // kestavo-report: the report of every figure of a job file, on standard
 // output, for a team's batch work.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -41,13 +42,16 @@ bool readAll(const std::string& path, std::string& bytes) {
     in = &file;
   }
   // Read no more than the limit and one byte, so that a huge file is
-  // refused without being held.
-  std::string buffer(kMaxKeptJobBytes + 1, '\0');
-  in->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-  buffer.resize(static_cast<std::size_t>(in->gcount()));
-  if (in->bad()) return false;
-  bytes = std::move(buffer);
-  return true;
+  // refused without being held; in pieces, so that a small one takes
+  // little memory.
+  constexpr std::size_t kPiece = 1 << 16;
+  char piece[kPiece];
+  bytes.clear();
+  while (bytes.size() <= kMaxKeptJobBytes && *in) {
+    in->read(piece, static_cast<std::streamsize>(std::min(kPiece, kMaxKeptJobBytes + 1 - bytes.size())));
+    bytes.append(piece, static_cast<std::size_t>(in->gcount()));
+  }
+  return !in->bad();
 }
 
 }  // namespace
