@@ -70,8 +70,8 @@ int main(int argc, char* argv[]) {
   const std::string probe = argv[1];
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 15;
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  const char* const modes[] = {"form1", "bare", "caption", "job"};
-  constexpr int kModes = 4;
+  const char* const modes[] = {"form1", "bare", "caption", "job", "job-whole"};
+  constexpr int kModes = 5;
   std::vector<double> ms[kModes];
   std::vector<long> kib[kModes];
   for (const char* mode : modes) startOnce(probe, mode);  // warm the file cache for all
@@ -98,9 +98,12 @@ int main(int argc, char* argv[]) {
               medianKiB[2]);
   std::printf("  Form1 with the job panel       %7.1f ms  %7ld KiB resident\n", medianMs[3],
               medianKiB[3]);
+  std::printf("  the same, panel's controls in the first frame %7.1f ms  %7ld KiB resident\n",
+              medianMs[4], medianKiB[4]);
   std::printf("  Form1 / bare: time %.2f, memory %.2f\n", medianMs[0] / medianMs[1],
               static_cast<double>(medianKiB[0]) / medianKiB[1]);
   std::printf("  with the job panel / Form1 alone: time %.2f, memory %.2f\n",
               medianMs[3] / medianMs[0], static_cast<double>(medianKiB[3]) / medianKiB[0]);
+  std::printf("  whole panel in the first frame / Form1 alone: time %.2f\n", medianMs[4] / medianMs[0]);
   return 0;
 }

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "app/window/form1.h"
+#include "app/window/job_panel.h"
 #include "app/window/job_window.h"
 #include "app/window/window_style.h"
 
@@ -58,13 +59,18 @@ class FirstPaint : public QObject {
 int main(int argc, char* argv[]) {
   const bool form1 = argc > 1 && std::strcmp(argv[1], "form1") == 0;
   const bool job = argc > 1 && std::strcmp(argv[1], "job") == 0;
+  // The panel's controls made before the first frame rather than just
+  // after it: what the whole panel costs.
+  const bool jobWhole = argc > 1 && std::strcmp(argv[1], "job-whole") == 0;
   QApplication app(argc, argv);
   std::unique_ptr<QWidget> window;
   QTemporaryDir folder;
-  if (job) {
+  if (job || jobWhole) {
     // The program as it starts: the window with its job panel, no job kept yet.
     kestavo::window::setUpApplication(app);
-    window = std::make_unique<kestavo::window::JobWindow>(folder.filePath("job.csv"));
+    auto jobWindow = std::make_unique<kestavo::window::JobWindow>(folder.filePath("job.csv"));
+    if (jobWhole) jobWindow->panel().build();
+    window = std::move(jobWindow);
   } else if (form1) {
     kestavo::window::setUpApplication(app);
     window = std::make_unique<kestavo::window::Form1>();

@@ -32,6 +32,7 @@ namespace {
 QLineEdit* cell(JobWindow& w, Column c) { return w.panel().cell(c); }
 
 QString statusText(JobWindow& w) {
+  w.panel().build();
   return w.panel().findChild<QLabel*>(QStringLiteral("JobStatus"))->text();
 }
 
@@ -105,6 +106,19 @@ class JobWindowTest : public QObject {
   void initTestCase() {
     kestavo::window::testing::setUpOffscreenTests();
     QVERIFY(folder_.isValid());
+  }
+
+  // The panel's box is in the window's first frame and its controls follow
+  // by themselves, visible, with nothing asking for them.
+  void panelControlsFollowTheFirstFrame() {
+    JobWindow w(store("first-frame.csv"));
+    QVERIFY(!w.panel().built());
+    w.show();
+    QTRY_VERIFY(w.panel().built());
+    auto* list = w.panel().findChild<QWidget*>(QStringLiteral("FigureList"));
+    QVERIFY(list);
+    QTRY_VERIFY(list->isVisible());
+    QVERIFY(!w.panel().findChild<QWidget*>(QStringLiteral("FigurePlot"))->isVisible());
   }
 
   void panelStandsBesideTheUnchangedWindow() {

@@ -32,13 +32,16 @@ QPushButton* button(const char* name, const QString& text, const QString& access
 
 }  // namespace
 
-// Widgets are made in reading order, which is the order of the Tab key.
-JobPanel::JobPanel(JobSession& session, QWidget* parent)
-    : QGroupBox(QStringLiteral("作业"), parent), session_(session) {
+JobPanel::JobPanel(JobSession& session, Actions actions, QWidget* parent)
+    : QGroupBox(QStringLiteral("作业"), parent), session_(session), actions_(std::move(actions)) {
   setObjectName(QStringLiteral("JobPanel"));
   setFixedWidth(kPanelWidthPixels);
   setFont(windowFont(kFieldFont));
+}
 
+// Widgets are made in reading order, which is the order of the Tab key.
+void JobPanel::build() {
+  if (built()) return;
   list_ = new QComboBox(this);
   list_->setObjectName(QStringLiteral("FigureList"));
   list_->setAccessibleName(QStringLiteral("作业中的图形"));
@@ -130,16 +133,25 @@ JobPanel::JobPanel(JobSession& session, QWidget* parent)
     session_.removeFigure();
     refresh();
   });
+  connect(calculate_, &QPushButton::clicked, this, [this] { actions_.calculate(); });
+  connect(open_, &QPushButton::clicked, this, [this] { actions_.open(); });
+  connect(save_, &QPushButton::clicked, this, [this] { actions_.save(); });
+  connect(report_, &QPushButton::clicked, this, [this] { actions_.report(); });
   refresh();
+  // Made after the window was shown: the new controls show too.
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (child != plot_) child->show();
 }
 
 void JobPanel::refresh() {
+  build();
   refreshList();
   for (const auto& info : columnSpecs()) refreshCell(info.column);
   refreshStatus();
 }
 
 void JobPanel::refreshCell(Column column) {
+  build();
   const QString text = QString::fromStdString(session_.figure()[column]);
   QLineEdit* edit = cell(column);
   if (edit->text() != text) {
@@ -149,14 +161,20 @@ void JobPanel::refreshCell(Column column) {
   if (column == Column::Name) refreshList();
 }
 
-Grade JobPanel::grade() const { return gradeTable()[std::max(0, grade_->currentIndex())].grade; }
+Grade JobPanel::grade() {
+  build();
+  return gradeTable()[std::max(0, grade_->currentIndex())].grade; }
 
 void JobPanel::showPlot(const std::string& svg) {
+  build();
   plot_->load(QByteArray::fromStdString(svg));
   plot_->setVisible(!svg.empty());
 }
 
-void JobPanel::refreshStatus() { status_->setText(QString::fromStdString(session_.status())); }
+void JobPanel::refreshStatus() {
+  build();
+  status_->setText(QString::fromStdString(session_.status()));
+}
 
 void JobPanel::refreshList() {
   const QSignalBlocker quiet(list_);

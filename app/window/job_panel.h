@@ -5,6 +5,7 @@
 // what the user typed; everything else is the session's.
 #include <QGroupBox>
 #include <array>
+#include <functional>
 
 #include "job/job_session.h"
 #include "report/grade.h"
@@ -17,19 +18,31 @@ class QSvgWidget;
 
 namespace kestavo::window {
 
+// The panel's box stands in the window's first frame; its controls are
+// made just after it (or the moment anything asks for one), so that the
+// window appears as fast as it does alone.
 class JobPanel : public QGroupBox {
  public:
-  explicit JobPanel(JobSession& session, QWidget* parent = nullptr);
+  // What the panel's commands do, wired when the controls are made.
+  struct Actions {
+    std::function<void()> calculate, open, save, report;
+  };
 
-  QLineEdit* cell(Column column) const { return cells_[columnIndex(column)]; }
-  QPushButton* calculateButton() const { return calculate_; }
-  QPushButton* openButton() const { return open_; }
-  QPushButton* saveButton() const { return save_; }
-  QPushButton* reportButton() const { return report_; }
-  Grade grade() const;
+  JobPanel(JobSession& session, Actions actions, QWidget* parent = nullptr);
+
+  // Makes the controls, once.
+  void build();
+  bool built() const { return list_ != nullptr; }
+
+  QLineEdit* cell(Column column) { return build(), cells_[columnIndex(column)]; }
+  QPushButton* calculateButton() { return build(), calculate_; }
+  QPushButton* openButton() { return build(), open_; }
+  QPushButton* saveButton() { return build(), save_; }
+  QPushButton* reportButton() { return build(), report_; }
+  Grade grade();
   // The figure of the last calculation, drawn to scale; empty hides it.
   void showPlot(const std::string& svg);
-  QSvgWidget* plot() const { return plot_; }
+  QSvgWidget* plot() { return build(), plot_; }
 
   // Shows the session anew: the list, every cell, the status line.
   void refresh();
@@ -40,17 +53,18 @@ class JobPanel : public QGroupBox {
   void refreshList();
 
   JobSession& session_;
+  Actions actions_;
   std::array<QLineEdit*, kColumnCount> cells_{};
-  QComboBox* list_;
-  QPushButton* add_;
-  QPushButton* remove_;
-  QPushButton* open_;
-  QPushButton* save_;
-  QPushButton* calculate_;
-  QComboBox* grade_;
-  QPushButton* report_;
-  QLabel* status_;
-  QSvgWidget* plot_;
+  QComboBox* list_ = nullptr;
+  QPushButton* add_ = nullptr;
+  QPushButton* remove_ = nullptr;
+  QPushButton* open_ = nullptr;
+  QPushButton* save_ = nullptr;
+  QPushButton* calculate_ = nullptr;
+  QComboBox* grade_ = nullptr;
+  QPushButton* report_ = nullptr;
+  QLabel* status_ = nullptr;
+  QSvgWidget* plot_ = nullptr;
 };
 
 }  // namespace kestavo::window

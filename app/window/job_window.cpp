@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include "app/window/commands.h"
 #include "app/window/form1.h"
@@ -66,7 +67,10 @@ JobWindow::JobWindow(const QString& storePath) : storePath_(storePath) {
   form_ = new Form1;
   form_->setParent(this);
   form_->setFixedSize(form_->size());
-  panel_ = new JobPanel(session_, this);
+  panel_ = new JobPanel(session_,
+                        {[this] { calculateFromTable(); }, [this] { openJob(); },
+                         [this] { saveJob(); }, [this] { openReport(); }},
+                        this);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 8, 0);
   layout->setSpacing(8);
@@ -74,14 +78,10 @@ JobWindow::JobWindow(const QString& storePath) : storePath_(storePath) {
   layout->addWidget(panel_, 0, Qt::AlignTop);
 
   form_->setCalculateAction([this] { calculateFromPrompts(); });
-  connect(panel_->calculateButton(), &QPushButton::clicked, this, [this] { calculateFromTable(); });
-  connect(panel_->openButton(), &QPushButton::clicked, this, [this] { openJob(); });
-  connect(panel_->saveButton(), &QPushButton::clicked, this, [this] { saveJob(); });
   connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this,
           [this] { openJob(); });
   connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this,
           [this] { saveJob(); });
-  connect(panel_->reportButton(), &QPushButton::clicked, this, [this] { openReport(); });
   connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this), &QShortcut::activated, this,
           [this] { openReport(); });
   connect(new QShortcut(QKeySequence::Print, this), &QShortcut::activated, this,
@@ -89,6 +89,13 @@ JobWindow::JobWindow(const QString& storePath) : storePath_(storePath) {
 }
 
 JobWindow::~JobWindow() = default;
+
+// The window's first frame shows Form1 and the panel's empty box; the
+// panel's controls follow at once, in the next frame.
+void JobWindow::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (!panel_->built()) QTimer::singleShot(0, panel_, [panel = panel_] { panel->build(); });
+}
 
 void JobWindow::calculateFromPrompts() {
   const RunResult result = session_.calculateFromPrompts(

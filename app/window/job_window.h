@@ -20,6 +20,10 @@ class JobWindow : public QWidget {
   explicit JobWindow(const QString& storePath);
   ~JobWindow() override;
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ public:
   Form1& form() const { return *form_; }
   JobPanel& panel() const { return *panel_; }
   JobSession& session() { return session_; }
