@@ -82,11 +82,14 @@ std::string htmlSection(const Report& report, const SheetSection& section,
   std::string out = "<h2>" + escapeMarkup(section.title) + "</h2>\n";
   for (const auto& line : section.lines) out += "<p>" + escapeMarkup(line) + "</p>\n";
   if (section.plot) {
+    // A block of its own: inline, the drawing would share a line with the text.
+    out += "<div class=\"plot\">";
     if (plotSource.empty())
       out += figurePlotSvg(report);
     else
       out += "<img class=\"plot\" src=\"" + escapeMarkup(plotSource) + "\" alt=\"" +
-             escapeMarkup("图形：" + report.title()) + "\" width=\"340\">\n";
+             escapeMarkup("图形：" + report.title()) + "\" width=\"340\">";
+    out += "</div>\n";
   }
   if (section.table.header.empty()) return out;
   out += "<table>\n<tr>";
