@@ -17,7 +17,7 @@ EM_JS(void, js_addLabel, (const char* id, const char* caption, double left, doub
 });
 
 EM_JS(void, js_addField, (const char* id, const char* name, double left, double top,
-                          double width, double height, const char* font, int tabIndex), {
+                          double width, double height, const char* font), {
   const e = document.createElement('input');
   e.type = 'text';
   e.id = UTF8ToString(id);
@@ -25,19 +25,17 @@ EM_JS(void, js_addField, (const char* id, const char* name, double left, double 
   e.setAttribute('aria-label', UTF8ToString(name));
   e.autocomplete = 'off';
   e.spellcheck = false;
-  e.tabIndex = tabIndex;
   Kestavo.place(e, left, top, width, height, UTF8ToString(font));
 });
 
 EM_JS(void, js_addButton, (const char* id, const char* caption, double left, double top,
-                           double width, double height, const char* font, int tabIndex,
+                           double width, double height, const char* font,
                            const char* command), {
   const e = document.createElement('button');
   e.type = 'button';
   e.id = UTF8ToString(id);
   e.className = 'command';
   e.textContent = UTF8ToString(caption);
-  e.tabIndex = tabIndex;
   const exported = UTF8ToString(command);
   e.addEventListener('click', () => Kestavo.command(exported));
   Kestavo.place(e, left, top, width, height, UTF8ToString(font));
@@ -87,14 +85,14 @@ void addLabel(const std::string& id, const std::string& caption, double left, do
 }
 
 void addField(const std::string& id, const std::string& accessibleName, double left, double top,
-              double width, double height, const std::string& font, int tabIndex) {
-  js_addField(id.c_str(), accessibleName.c_str(), left, top, width, height, font.c_str(), tabIndex);
+              double width, double height, const std::string& font) {
+  js_addField(id.c_str(), accessibleName.c_str(), left, top, width, height, font.c_str());
 }
 
 void addButton(const std::string& id, const std::string& caption, double left, double top,
-               double width, double height, const std::string& font, int tabIndex,
+               double width, double height, const std::string& font,
                const std::string& command) {
-  js_addButton(id.c_str(), caption.c_str(), left, top, width, height, font.c_str(), tabIndex,
+  js_addButton(id.c_str(), caption.c_str(), left, top, width, height, font.c_str(),
                command.c_str());
 }
 

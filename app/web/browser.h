@@ -7,13 +7,14 @@
 namespace kestavo::web {
 
 // Places one control of the layout on the page; places are CSS pixels.
+// Controls that take the focus are added in the window's Tab order, which
+// the document's order then gives: no tabindex is needed.
 void addLabel(const std::string& id, const std::string& caption, double left, double top,
               double width, double height, const std::string& font);
 void addField(const std::string& id, const std::string& accessibleName, double left, double top,
-              double width, double height, const std::string& font, int tabIndex);
+              double width, double height, const std::string& font);
 void addButton(const std::string& id, const std::string& caption, double left, double top,
-               double width, double height, const std::string& font, int tabIndex,
-               const std::string& command);
+               double width, double height, const std::string& font, const std::string& command);
 void addLine(const std::string& id, double x1, double y1, double x2, double y2, double width,
              bool red);
 // Sizes the window and lets it follow the width of a small screen.

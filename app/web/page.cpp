@@ -25,12 +25,16 @@ constexpr FamilyStack kStacks[] = {
 
 double pixels(int twips) { return twips / static_cast<double>(kTwipsPerPixel); }
 
-// Tab order position, 1-based as HTML's tabindex; 0 for a control not in it.
-int tabIndex(const std::string& name) {
-  const auto order = tabOrder();
-  for (std::size_t i = 0; i < order.size(); ++i)
-    if (name == order[i]) return static_cast<int>(i) + 1;
-  return 0;
+void placeField(const FieldSpec& field) {
+  addField(controlName(field.field), fieldCaption(field), pixels(field.place.left),
+           pixels(field.place.top), pixels(field.place.width), pixels(field.place.height),
+           cssFont(kFieldFont));
+}
+
+void placeButton(const ButtonSpec& button) {
+  addButton("Command" + std::to_string(button.number), button.caption, pixels(button.place.left),
+            pixels(button.place.top), pixels(button.place.width), pixels(button.place.height),
+            cssFont(kButtonFont), button.number == 1 ? "kestavo_calculate" : "kestavo_end");
 }
 
 }  // namespace
@@ -53,17 +57,12 @@ void buildPage() {
     addLabel("Label" + std::to_string(label.number), label.caption, pixels(label.place.left),
              pixels(label.place.top), pixels(label.place.width), pixels(label.place.height),
              cssFont(label.font));
-  for (const auto& field : fieldSpecs()) {
-    const std::string name = controlName(field.field);
-    addField(name, fieldCaption(field), pixels(field.place.left), pixels(field.place.top),
-             pixels(field.place.width), pixels(field.place.height), cssFont(kFieldFont),
-             tabIndex(name));
-  }
-  for (const auto& button : buttonSpecs()) {
-    const std::string name = "Command" + std::to_string(button.number);
-    addButton(name, button.caption, pixels(button.place.left), pixels(button.place.top),
-              pixels(button.place.width), pixels(button.place.height), cssFont(kButtonFont),
-              tabIndex(name), button.number == 1 ? "kestavo_calculate" : "kestavo_end");
+  // The document's order is the Tab order.
+  for (const char* name : tabOrder()) {
+    for (const auto& field : fieldSpecs())
+      if (controlName(field.field) == name) placeField(field);
+    for (const auto& button : buttonSpecs())
+      if ("Command" + std::to_string(button.number) == name) placeButton(button);
   }
   finishPage(pixels(kLayoutWidth) + kMarginPixels, pixels(kLayoutHeight) + kMarginPixels,
              tabOrder().front());

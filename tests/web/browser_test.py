@@ -318,9 +318,12 @@ class BrowserEditionTest(unittest.TestCase):
         font = p.js("return getComputedStyle(document.getElementById('Label23')).fontFamily")
         self.assertTrue(font.startswith('SimSun, 宋体, "Songti SC"'), font)
         self.assertEqual(p.js("return getComputedStyle(document.getElementById('Label23')).fontWeight"), "700")
-        # Tab order: Text1..Text18, the two buttons, then Text19..Text26.
-        order = p.js("return [...document.querySelectorAll('[tabindex]')].filter(e => e.tabIndex > 0)"
-                     ".sort((a, b) => a.tabIndex - b.tabIndex).map(e => e.id)")
+        # No positive tabindex anywhere: the window's controls stand in the
+        # document in its Tab order, Text1..Text18, the two buttons, then
+        # Text19..Text26.
+        self.assertEqual(p.js("return [...document.querySelectorAll('[tabindex]')]"
+                              ".filter(e => e.tabIndex > 0).map(e => e.id)"), [])
+        order = p.js("return [...document.querySelectorAll('#form1 input, #form1 button')].map(e => e.id)")
         self.assertEqual(order[order.index("Text18") + 1:order.index("Text18") + 4],
                          ["Command1", "Command2", "Text19"])
         self.assertEqual(order[0], "Text1")
@@ -435,6 +438,24 @@ class BrowserEditionTest(unittest.TestCase):
             self.page.wait(lambda: self.page.js(fits), "the window to fit the narrow screen")
         finally:
             self.driver.set_window_size(1000, 860)
+
+    def test_nothing_leaves_the_page(self):
+        """The page's security policy refuses any connection and anything
+        loaded from elsewhere, and the page still works under it."""
+        p = self.page
+        refused = self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const seen = [];
+            document.addEventListener("securitypolicyviolation", (e) => seen.push(e.effectiveDirective));
+            const image = new Image();
+            image.src = "http://127.0.0.1:9/pixel.png";
+            fetch("http://127.0.0.1:9/x").then(() => done(["fetched"]), () =>
+              setTimeout(() => done(seen.sort()), 200));""")
+        self.assertEqual(refused, ["connect-src", "img-src"])
+        self.driver.get_log("browser")  # the refusals, logged as errors, are this test's own
+        messages, stop = p.calculate(WORKED_RUN)
+        self.assertIsNone(stop)
+        self.assertEqual(p.fields(), WORKED_TEXTS)
 
     def test_end_ends_the_program(self):
         handles = len(self.driver.window_handles)
