@@ -753,5 +753,67 @@ class ReportPageTest(unittest.TestCase):
         self.assertNotIn("按表计算", text)
 
 
+AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "node_modules", "axe-core", "axe.min.js")
+
+
+def serious_violations(driver):
+    """axe-core on the page as it stands: the critical and serious
+    violations of WCAG 2.2 A and AA and of axe's best practices, each as
+    "rule: element, element"."""
+    if not driver.execute_script("return !!window.axe"):
+        with open(AXE, encoding="utf-8") as f:
+            driver.execute_script(f.read())
+    result = driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        axe.run(document, {runOnly: {type: "tag", values: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa",
+                                                          "wcag22aa", "best-practice"]}})
+          .then((r) => done(r.violations.filter((v) => v.impact === "critical" || v.impact === "serious")
+                .map((v) => v.id + ": " + v.nodes.map((n) => n.target.join(" ")).join(", "))),
+                (e) => done(["axe failed: " + e]));""")
+    return result
+
+
+class AccessibilityTest(unittest.TestCase):
+    """axe-core finds no critical or serious violation on the page: idle,
+    with a prompt open, with the question open, and after a calculation."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.driver = chromium(1280, 900)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+
+    def test_every_state_of_the_wide_page(self):
+        page = Page(self.driver)
+        page.js("localStorage.clear()")
+        page = Page(self.driver)
+        self.assertEqual(serious_violations(self.driver), [], "idle")
+        states = {}
+
+        def look(p, message):
+            if message == "请输入起始点 A 的纵座标 Xa:" and "prompt" not in states:
+                states["prompt"] = serious_violations(self.driver)
+
+        replies = ["<Cancel>", "<继续输入>"] + WORKED_RUN
+        messages, stop = page.calculate(replies, look)
+        self.assertIsNone(stop)
+        self.assertEqual(states.get("prompt"), [], "a prompt open")
+        self.assertEqual(serious_violations(self.driver), [], "after a calculation")
+        # The question, open.
+        self.driver.find_element(By.ID, "Command1").click()
+        page.wait(lambda: page.opened("prompt"), "the first prompt")
+        self.driver.find_element(By.ID, "promptCancel").click()
+        page.wait(lambda: page.opened("cancelQuestion"), "the question")
+        self.assertEqual(serious_violations(self.driver), [], "the question open")
+        self.driver.find_element(By.ID, "abandon").click()
+        page.wait(lambda: page.js("return document.body.dataset.busy") == "no", "the end")
+        # The job panel with a report shown.
+        self.driver.find_element(By.ID, "Report").click()
+        page.wait(lambda: not page.js("return document.getElementById('reportView').hidden"), "the report")
+        self.assertEqual(serious_violations(self.driver), [], "the report shown")
+
+
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1], verbosity=2)
