@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "entry/entry_texts.h"
+
 // The JavaScript side of each call; the page's own script (shell.html)
 // holds the dialogs that the asynchronous ones wait for.
 // clang-format off
@@ -51,16 +53,25 @@ EM_JS(void, js_finishPage, (double width, double height, const char* focusId), {
 });
 
 EM_JS(void, js_setFieldText, (const char* id, const char* text), {
-  document.getElementById(UTF8ToString(id)).value = UTF8ToString(text);
+  Kestavo.setField(UTF8ToString(id), UTF8ToString(text));
+});
+
+EM_JS(void, js_addResult, (const char* field, const char* caption), {
+  Kestavo.addResult(UTF8ToString(field), UTF8ToString(caption));
+});
+
+EM_JS(void, js_addCoordinateRow, (const char* nameField, const char* xField, const char* yField), {
+  Kestavo.addCoordinateRow(UTF8ToString(nameField), UTF8ToString(xField), UTF8ToString(yField));
 });
 
 EM_JS(void, js_setLabelText, (const char* id, const char* text), {
   document.getElementById(UTF8ToString(id)).textContent = UTF8ToString(text);
 });
 
-// "1" and the reply on OK; "0" and what the entry held on Cancel.
-EM_ASYNC_JS(char*, js_prompt, (const char* message, const char* held), {
-  const answer = await Kestavo.prompt(UTF8ToString(message), UTF8ToString(held));
+// "1" and the reply on OK; "0" and what the entry held on Cancel. A phone
+// shows its number pad for a `numeric` prompt.
+EM_ASYNC_JS(char*, js_prompt, (const char* message, const char* held, int numeric), {
+  const answer = await Kestavo.prompt(UTF8ToString(message), UTF8ToString(held), numeric !== 0);
   return allocateUTF8(answer);
 });
 
@@ -96,6 +107,15 @@ void addButton(const std::string& id, const std::string& caption, double left, d
                command.c_str());
 }
 
+void addResult(const std::string& field, const std::string& caption) {
+  js_addResult(field.c_str(), caption.c_str());
+}
+
+void addCoordinateRow(const std::string& nameField, const std::string& xField,
+                      const std::string& yField) {
+  js_addCoordinateRow(nameField.c_str(), xField.c_str(), yField.c_str());
+}
+
 void addLine(const std::string& id, double x1, double y1, double x2, double y2, double width,
              bool red) {
   js_addLine(id.c_str(), x1, y1, x2, y2, width, red ? 1 : 0);
@@ -114,7 +134,9 @@ void setLabelText(const std::string& id, const std::string& text) {
 }
 
 std::optional<std::string> promptOnPage(const std::string& message, std::string& held) {
-  char* answer = js_prompt(message.c_str(), held.c_str());
+  // Every prompt takes a number or a confirmation, except the name prompt.
+  const bool numeric = message != kNamePrompt;
+  char* answer = js_prompt(message.c_str(), held.c_str(), numeric ? 1 : 0);
   const std::string text(answer + 1);
   const bool confirmed = answer[0] == '1';
   std::free(answer);

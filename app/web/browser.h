@@ -17,6 +17,12 @@ void addButton(const std::string& id, const std::string& caption, double left, d
                double width, double height, const std::string& font, const std::string& command);
 void addLine(const std::string& id, double x1, double y1, double x2, double y2, double width,
              bool red);
+// The results as a list beside the window's fields, for a phone: one entry
+// that shows a field's text under its caption, and one row of the
+// coordinate table.
+void addResult(const std::string& field, const std::string& caption);
+void addCoordinateRow(const std::string& nameField, const std::string& xField,
+                      const std::string& yField);
 // Sizes the window and lets it follow the width of a small screen.
 void finishPage(double width, double height, const std::string& focusId);
 

@@ -64,6 +64,14 @@ void buildPage() {
     for (const auto& button : buttonSpecs())
       if ("Command" + std::to_string(button.number) == name) placeButton(button);
   }
+  // The results list of the phone view: the closures and precision
+  // figures, then the coordinate table, each showing its field's text.
+  for (const int number : {6, 7, 8, 9, 10, 11, 12, 25, 26})
+    for (const auto& field : fieldSpecs())
+      if (field.field == Field{number}) addResult(controlName(field.field), fieldCaption(field));
+  for (int nameField = 13; nameField <= 22; nameField += 3)
+    addCoordinateRow(controlName(Field{nameField}), controlName(Field{nameField + 1}),
+                     controlName(Field{nameField + 2}));
   finishPage(pixels(kLayoutWidth) + kMarginPixels, pixels(kLayoutHeight) + kMarginPixels,
              tabOrder().front());
 }

@@ -95,8 +95,11 @@ def job_file(figures):
     return "\ufeff" + "".join(line + "\r\n" for line in [HEADER] + [",".join(f) for f in figures])
 
 
-def chromium(width=1000, height=860):
+def chromium(width=1000, height=860, phone=False):
     options = webdriver.ChromeOptions()
+    if phone:  # a phone held upright: 390 × 844 CSS px at 3× density, touch
+        options.add_experimental_option("mobileEmulation", {
+            "deviceMetrics": {"width": 390, "height": 844, "pixelRatio": 3.0, "touch": True}})
     options.binary_location = "/usr/bin/chromium"
     for flag in ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
                  "--no-first-run", "--disable-background-networking", "--disable-component-update",
@@ -813,6 +816,123 @@ class AccessibilityTest(unittest.TestCase):
         self.driver.find_element(By.ID, "Report").click()
         page.wait(lambda: not page.js("return document.getElementById('reportView').hidden"), "the report")
         self.assertEqual(serious_violations(self.driver), [], "the report shown")
+
+
+class PhoneViewTest(unittest.TestCase):
+    """The page on a phone: one column of large cells and buttons, the
+    results as a list, nothing to zoom, the window one tap away."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.driver = chromium(390, 844, phone=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+
+    def setUp(self):
+        self.page = Page(self.driver)
+        self.page.js("localStorage.clear()")
+        self.page = Page(self.driver)
+
+    def visible(self, element_id):
+        return self.page.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                            "return r.width > 0 && r.height > 0", element_id)
+
+    def small_texts(self):
+        """Visible texts under 16 CSS px, outside the window and the drawing."""
+        return self.page.js("""
+            const out = [];
+            const walker = document.createTreeWalker(document.getElementById("app"), NodeFilter.SHOW_TEXT);
+            for (let t = walker.nextNode(); t; t = walker.nextNode()) {
+              const e = t.parentElement;
+              if (!t.textContent.trim() || e.closest("#screen, svg, .visually-hidden")) continue;
+              const r = e.getBoundingClientRect();
+              if (r.width === 0 || r.height === 0) continue;
+              const size = parseFloat(getComputedStyle(e).fontSize);
+              if (size < 16) out.push(t.textContent.trim().slice(0, 20) + " " + size);
+            }
+            for (const e of document.querySelectorAll("#app input:not([type=file]), #app select")) {
+              const r = e.getBoundingClientRect();
+              if (r.width && r.height && !e.closest("#screen") && parseFloat(getComputedStyle(e).fontSize) < 16)
+                out.push(e.id + " " + getComputedStyle(e).fontSize);
+            }
+            return out;""")
+
+    def target_problems(self):
+        """Visible commands smaller than 44 × 44 CSS px or nearer than 8 px to another."""
+        return self.page.js("""
+            const targets = [...document.querySelectorAll("button, select, input:not([type=file])")]
+              .filter((e) => !e.closest("#screen") && !e.closest("dialog:not([open])"))
+              .map((e) => [e.id || e.textContent, e.getBoundingClientRect()])
+              .filter(([, r]) => r.width > 0 && r.height > 0);
+            const out = [];
+            for (const [id, r] of targets)
+              if (r.width < 44 || r.height < 44) out.push(id + " " + Math.round(r.width) + "x" + Math.round(r.height));
+            for (let i = 0; i < targets.length; i++)
+              for (let j = i + 1; j < targets.length; j++) {
+                const [a, p] = targets[i], [b, q] = targets[j];
+                const dx = Math.max(q.left - p.right, p.left - q.right), dy = Math.max(q.top - p.bottom, p.top - q.bottom);
+                if (Math.max(dx, dy) < 8) out.push(a + " near " + b);
+              }
+            return out;""")
+
+    def test_a_calculation_from_the_table_and_its_report(self):
+        p = self.page
+        self.assertFalse(self.visible("form1"))
+        for shown in ("jobPanel", "results", "ShowWindow", "CalculateFromTable"):
+            self.assertTrue(self.visible(shown), shown)
+        values, texts = real_figures()[1]
+        for cell, value in zip(CELLS, values):
+            element = self.driver.find_element(By.ID, cell)
+            element.send_keys(value)
+            # The number pad for numbers, the plain keyboard for names.
+            self.assertEqual(element.get_attribute("inputmode"),
+                             None if cell in CELLS[:1] + CELLS[5:9] else "decimal", cell)
+        self.driver.find_element(By.ID, "CalculateFromTable").click()
+        p.wait(lambda: p.js("return document.body.dataset.busy") == "no", "the calculation")
+        self.assertEqual(p.fields(), texts)
+        shown = p.js("const out = {}; for (const e of document.querySelectorAll('#results [data-field]'))"
+                     " out[e.dataset.field] = e.textContent; return out")
+        self.assertEqual(len(shown), 9 + 12)
+        for field, text in shown.items():
+            self.assertEqual(text, texts[field], field)
+        # Nothing to zoom: no sideways scrolling; every text and command large enough.
+        self.assertLessEqual(p.js("return document.documentElement.scrollWidth"), 390)
+        self.assertEqual(self.small_texts(), [])
+        self.assertEqual(self.target_problems(), [])
+        self.assertEqual(serious_violations(self.driver), [], "after a calculation")
+        # The report, in the same column.
+        self.driver.find_element(By.ID, "Report").click()
+        p.wait(lambda: self.visible("ReportContent"), "the report")
+        self.assertLessEqual(p.js("return document.documentElement.scrollWidth"), 390)
+        self.assertEqual(self.target_problems(), [])
+        self.assertEqual(self.small_texts(), [])
+
+    def test_the_window_is_one_tap_away_with_its_prompts(self):
+        p = self.page
+        self.assertEqual(serious_violations(self.driver), [], "idle")
+        self.driver.find_element(By.ID, "ShowWindow").click()
+        p.wait(lambda: self.visible("form1"), "the window")
+        self.assertFalse(self.visible("jobPanel"))
+        keyboards = {}
+
+        def look(page, message):
+            keyboards.setdefault(message, page.js("return document.getElementById('promptReply').inputMode"))
+            if len(keyboards) == 1:
+                top = page.js("return document.getElementById('prompt').getBoundingClientRect().top")
+                keyboards["top"] = top
+
+        messages, stop = p.calculate(WORKED_RUN, look)
+        self.assertIsNone(stop)
+        self.assertEqual(p.fields(), WORKED_TEXTS)
+        self.assertEqual(keyboards["请输入起始点 A 的纵座标 Xa:"], "decimal")
+        self.assertEqual(keyboards["请由第一个待定点开始以顺时针次序输入各个待定点的点名 na(i)，最后输入起算点A的点名"],
+                         "text")
+        self.assertLess(keyboards["top"], 60)  # at the top, above an on-screen keyboard
+        self.driver.find_element(By.ID, "ShowWindow").click()
+        p.wait(lambda: self.visible("jobPanel"), "the table again")
+        self.assertEqual(self.driver.find_element(By.ID, "EntryXb").get_attribute("value"), "1000")
 
 
 if __name__ == "__main__":
