@@ -13,9 +13,10 @@ KESTAVO_TEST_PACKAGES=(libeigen3-dev poppler-utils)
 # dependencies; the ecosystem's own checkers; an X server for the check that
 # the packaged program shows its window.
 KESTAVO_PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream xvfb x11-utils)
-# The browser edition: Emscripten with Node and Debian's acorn; its tests
+# The browser edition: Emscripten with Node and Debian's acorn, and
+# rsvg-convert for the site's icons; its tests
 # drive Debian's Chromium through WebDriver from Debian's Python.
-KESTAVO_WEB_PACKAGES=(cmake make emscripten nodejs node-acorn)
+KESTAVO_WEB_PACKAGES=(cmake make emscripten nodejs node-acorn python3 librsvg2-bin)
 KESTAVO_BROWSER_TEST_PACKAGES=(chromium chromium-driver python3-selenium poppler-utils)
 # libFuzzer comes with clang's runtime.
 KESTAVO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)

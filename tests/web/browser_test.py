@@ -935,5 +935,53 @@ class PhoneViewTest(unittest.TestCase):
         self.assertEqual(self.driver.find_element(By.ID, "EntryXb").get_attribute("value"), "1000")
 
 
+class SiteTest(unittest.TestCase):
+    """build-web/site/, served from 127.0.0.1: it installs, keeps itself
+    with its service worker, and works with the server gone."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.driver = chromium(1280, 900)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+
+    def test_installs_and_works_offline(self):
+        class Quiet(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+
+        site = os.path.join(os.path.dirname(PAGE), "site")
+        handler = functools.partial(Quiet, directory=site)
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        address = "http://127.0.0.1:%d/" % server.server_port
+        try:
+            page = Page(self.driver, address)
+            self.assertTrue(self.driver.execute_async_script(
+                "const done = arguments[arguments.length - 1];"
+                "navigator.serviceWorker.ready.then(() => done(true), () => done(false));"))
+            page = Page(self.driver, address)  # loaded again, now through the worker
+            page.wait(lambda: page.js("return !!navigator.serviceWorker.controller"), "the worker to keep the page")
+            installability = self.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})
+            self.assertEqual(installability.get("installabilityErrors"), [])
+            manifest = self.driver.execute_cdp_cmd("Page.getAppManifest", {})
+            self.assertEqual(manifest.get("errors"), [])
+            # Connections to another origin are refused here too.
+            refused = self.driver.execute_async_script("""
+                const done = arguments[arguments.length - 1];
+                fetch("http://localhost:9/x").then(() => done("fetched"), () => done("refused"));""")
+            self.assertEqual(refused, "refused")
+        finally:
+            server.shutdown()
+            server.server_close()
+        # The server is gone: the kept site opens and calculates.
+        page = Page(self.driver, address)
+        messages, stop = page.calculate(WORKED_RUN)
+        self.assertIsNone(stop)
+        self.assertEqual(page.fields(), WORKED_TEXTS)
+
+
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1], verbosity=2)
