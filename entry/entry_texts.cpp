@@ -42,4 +42,11 @@ const EntryTexts kAngleTexts{"请输入观测角的数值 B(i):",
 const std::string kNamePrompt =
     "请由第一个待定点开始以顺时针次序输入各个待定点的点名 na(i)，最后输入起算点A的点名";
 
+bool isQuestion(const std::string& message) {
+  if (message == kAngleTexts.firstQuestion || message == kAngleTexts.laterQuestion) return true;
+  for (const auto& texts : kCoordinateTexts)
+    if (message == texts.firstQuestion || message == texts.laterQuestion) return true;
+  return false;
+}
+
 }  // namespace kestavo

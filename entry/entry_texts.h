@@ -18,4 +18,7 @@ extern const std::array<EntryTexts, 4> kCoordinateTexts;  // Xa, Ya, Xb, Yb
 extern const EntryTexts kAngleTexts;                      // each of B(1)..B(8)
 extern const std::string kNamePrompt;                     // each of na(1)..na(4)
 
+// Whether a prompt asks to confirm a value rather than for one.
+bool isQuestion(const std::string& message);
+
 }  // namespace kestavo

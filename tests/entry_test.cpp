@@ -3,6 +3,7 @@
 
 #include "adjust/stop.h"
 #include "entry/enter_input.h"
+#include "entry/entry_texts.h"
 #include "entry/packed_angle.h"
 #include "scripted_form.h"
 
@@ -187,6 +188,25 @@ TEST(EnterInputTest, AngleTooLargeToConvertStopsBeforeTheNextAngle) {
   }
   EXPECT_EQ(form.log.back(), "Text5(2)= 1e307");
   EXPECT_TRUE(form.scriptUsedUp());
+}
+
+}  // namespace
+}  // namespace kestavo
+
+namespace kestavo {
+namespace {
+
+// The page shows the value under a question only: each text is one or the other.
+TEST(EntryTextsTest, QuestionsAreToldFromPrompts) {
+  std::vector<const EntryTexts*> all{&kAngleTexts};
+  for (const auto& texts : kCoordinateTexts) all.push_back(&texts);
+  for (const EntryTexts* texts : all) {
+    EXPECT_TRUE(isQuestion(texts->firstQuestion)) << texts->firstQuestion;
+    EXPECT_TRUE(isQuestion(texts->laterQuestion)) << texts->laterQuestion;
+    EXPECT_FALSE(isQuestion(texts->firstPrompt)) << texts->firstPrompt;
+    EXPECT_FALSE(isQuestion(texts->reentryPrompt)) << texts->reentryPrompt;
+  }
+  EXPECT_FALSE(isQuestion(kNamePrompt));
 }
 
 }  // namespace

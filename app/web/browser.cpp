@@ -70,8 +70,9 @@ EM_JS(void, js_setLabelText, (const char* id, const char* text), {
 
 // "1" and the reply on OK; "0" and what the entry held on Cancel. A phone
 // shows its number pad for a `numeric` prompt.
-EM_ASYNC_JS(char*, js_prompt, (const char* message, const char* held, int numeric), {
-  const answer = await Kestavo.prompt(UTF8ToString(message), UTF8ToString(held), numeric !== 0);
+EM_ASYNC_JS(char*, js_prompt, (const char* message, const char* held, int numeric, const char* shown), {
+  const answer = await Kestavo.prompt(UTF8ToString(message), UTF8ToString(held), numeric !== 0,
+                                      UTF8ToString(shown));
   return allocateUTF8(answer);
 });
 
@@ -133,10 +134,11 @@ void setLabelText(const std::string& id, const std::string& text) {
   js_setLabelText(id.c_str(), text.c_str());
 }
 
-std::optional<std::string> promptOnPage(const std::string& message, std::string& held) {
+std::optional<std::string> promptOnPage(const std::string& message, std::string& held,
+                                        const std::string& shown) {
   // Every prompt takes a number or a confirmation, except the name prompt.
   const bool numeric = message != kNamePrompt;
-  char* answer = js_prompt(message.c_str(), held.c_str(), numeric ? 1 : 0);
+  char* answer = js_prompt(message.c_str(), held.c_str(), numeric ? 1 : 0, shown.c_str());
   const std::string text(answer + 1);
   const bool confirmed = answer[0] == '1';
   std::free(answer);

@@ -31,7 +31,9 @@ void setLabelText(const std::string& id, const std::string& text);
 
 // The page's modal prompt: the reply on OK, nullopt on Cancel, Escape or
 // close, with `held` set to what the entry line held then.
-std::optional<std::string> promptOnPage(const std::string& message, std::string& held);
+// `shown` is the value a question asks to confirm, shown large on a phone.
+std::optional<std::string> promptOnPage(const std::string& message, std::string& held,
+                                        const std::string& shown);
 // The question after a cancelled prompt: true for "放弃计算".
 bool abandonOnPage();
 // A modal message with an OK button, for a stopped calculation.

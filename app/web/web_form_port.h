@@ -10,6 +10,9 @@ class WebFormPort : public FormPort {
   void setText(Field field, const std::string& text) override;
   void setCaption(int label, const std::string& caption) override;
   void endProgram() override;
+
+ private:
+  std::string lastReply_;  // the value the next question asks to confirm
 };
 
 }  // namespace kestavo::web

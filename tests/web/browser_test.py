@@ -917,13 +917,24 @@ class PhoneViewTest(unittest.TestCase):
         self.assertFalse(self.visible("jobPanel"))
         keyboards = {}
 
+        audits = {}
+
         def look(page, message):
             keyboards.setdefault(message, page.js("return document.getElementById('promptReply').inputMode"))
             if len(keyboards) == 1:
                 top = page.js("return document.getElementById('prompt').getBoundingClientRect().top")
                 keyboards["top"] = top
+                audits["a prompt open"] = serious_violations(self.driver)
+            if message.startswith("已经输入的起始点 A 的纵座标 Xa") and "shown" not in keyboards:
+                # The value to confirm, large under the unchanged question.
+                keyboards["shown"] = page.js("const e = document.getElementById('promptValue');"
+                                             "return [e.textContent, parseFloat(getComputedStyle(e).fontSize)]")
+                audits["a question open"] = serious_violations(self.driver)
 
         messages, stop = p.calculate(WORKED_RUN, look)
+        self.assertEqual(audits, {"a prompt open": [], "a question open": []})
+        self.assertEqual(keyboards["shown"][0], WORKED_RUN[0])
+        self.assertGreaterEqual(keyboards["shown"][1], 24)
         self.assertIsNone(stop)
         self.assertEqual(p.fields(), WORKED_TEXTS)
         self.assertEqual(keyboards["请输入起始点 A 的纵座标 Xa:"], "decimal")
