@@ -38,7 +38,7 @@ std::vector<ReportQuantity> reportQuantities(const Report& report) {
   Rows rows(out);
   const AdjustWork& w = report.work;
 
-  for (const auto& spec : columnSpecs()) rows.text(spec.key, report.typed[spec.column]);
+  for (const auto& column : columnSpecs()) rows.text(column.key, report.typed[column.column]);
 
   if (report.hasFirstGroup()) {
     rows.number("w11", w.w11, "s");

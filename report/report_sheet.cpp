@@ -176,10 +176,10 @@ SheetSection plot(const Report& r) {
 
 SheetSection windowTexts(const Report& r) {
   SheetSection s{"九、窗口显示", {}, {{"字段", "标题", "文本"}, {}}};
-  for (const FieldSpec& spec : fieldSpecs()) {
-    const std::string* shown = r.text(spec.field);
+  for (const FieldSpec& field : fieldSpecs()) {
+    const std::string* shown = r.text(field.field);
     s.table.rows.push_back(
-        {controlName(spec.field), fieldCaption(spec), shown ? *shown : std::string()});
+        {controlName(field.field), fieldCaption(field), shown ? *shown : std::string()});
   }
   return s;
 }

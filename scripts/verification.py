@@ -43,7 +43,7 @@ def report_rows(program, figures):
 
 
 def worked_example(program):
-    """The specification's worked run: every text of the window."""
+    """The worked example: every result text of the window."""
     text = source("tests/calculation_test.cpp")
     block = text[text.index("kWorkedRunResults"):]
     expected = dict(re.findall(r'"(Text\d+(?:\(\d\))?)=([^"]*)"', block[:block.index("};")]))
@@ -99,7 +99,7 @@ def rigorous(unit_tests):
 def main():
     out, program, unit_tests, compare_line = sys.argv[1:5]
     checks = [
-        ("The worked example", "the texts the specification gives for its worked run",
+        ("The worked example", "its texts as written out by hand in tests/calculation_test.cpp",
          *worked_example(program)),
         ("Five asymmetric figures", "tests/reference/quadrilateral_reference.py, a separate transcription",
          *real_figures(program)),
