@@ -17,7 +17,10 @@ KESTAVO_PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream xvf
 # rsvg-convert for the site's icons; its tests
 # drive Debian's Chromium through WebDriver from Debian's Python.
 KESTAVO_WEB_PACKAGES=(cmake make emscripten nodejs node-acorn python3 librsvg2-bin)
-KESTAVO_BROWSER_TEST_PACKAGES=(chromium chromium-driver python3-selenium poppler-utils)
+# WebKit, the engine of every iPhone browser, through its WebDriver on an
+# X server of its own.
+KESTAVO_BROWSER_TEST_PACKAGES=(chromium chromium-driver python3-selenium poppler-utils
+                               webkit2gtk-driver xvfb)
 # libFuzzer comes with clang's runtime.
 KESTAVO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 KESTAVO_BENCH_PACKAGES=(libbenchmark-dev)

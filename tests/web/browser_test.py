@@ -15,6 +15,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 import unittest
 
 from selenium import webdriver
@@ -992,6 +993,111 @@ class SiteTest(unittest.TestCase):
         messages, stop = page.calculate(WORKED_RUN)
         self.assertIsNone(stop)
         self.assertEqual(page.fields(), WORKED_TEXTS)
+
+
+WEBKIT_DRIVER = "/usr/bin/WebKitWebDriver"
+WEBKIT_BROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+
+
+@unittest.skipUnless(os.path.exists(WEBKIT_DRIVER), "webkit2gtk-driver is not installed")
+class WebKitTest(unittest.TestCase):
+    """The same page in WebKit, the engine of every iPhone browser: the
+    dialogs, the table route and the phone view give the window's texts.
+    WebKitWebDriver needs an X server; its window cannot be narrower than
+    about 450 px, so the phone is a 390 × 844 frame holding the page."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.xvfb = None
+        if not os.environ.get("DISPLAY"):
+            display = ":%d" % (150 + os.getpid() % 100)
+            cls.xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x900x24", "-nolisten", "tcp"],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.environ["DISPLAY"] = display
+        from selenium.webdriver import WebKitGTK
+        from selenium.webdriver.webkitgtk.options import Options
+        options = Options()
+        options.binary_location = WEBKIT_BROWSER
+        options.add_argument("--automation")
+        deadline = time.monotonic() + 30  # the X server may take a moment on a busy machine
+        while True:
+            try:
+                cls.driver = WebKitGTK(executable_path=WEBKIT_DRIVER, options=options)
+                break
+            except Exception:
+                if time.monotonic() > deadline:
+                    raise
+                time.sleep(0.2)
+        cls.driver.set_window_size(1280, 900)
+        # The page and a phone-sized frame around it, from one local server.
+        cls.folder = tempfile.mkdtemp(prefix="kestavo-webkit-")
+        with open(PAGE, "rb") as source, open(os.path.join(cls.folder, "kestavo.html"), "wb") as copy:
+            copy.write(source.read())
+        with open(os.path.join(cls.folder, "phone.html"), "w", encoding="utf-8") as f:
+            f.write('<!doctype html><meta charset="utf-8"><title>phone</title><body style="margin:0">'
+                    '<iframe id="phone" src="kestavo.html" style="width:390px;height:844px;border:0"></iframe>')
+
+        class Quiet(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+
+        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                                     functools.partial(Quiet, directory=cls.folder))
+        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+        cls.address = "http://127.0.0.1:%d/" % cls.server.server_port
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.shutdown()
+        cls.server.server_close()
+        if cls.xvfb:
+            cls.xvfb.kill()
+            cls.xvfb.wait()
+            del os.environ["DISPLAY"]
+
+    def fresh_page(self):
+        page = Page(self.driver, self.address + "kestavo.html")
+        page.js("localStorage.clear()")
+        return Page(self.driver, self.address + "kestavo.html")
+
+    def calculate_from_table(self, page, values):
+        for cell, value in zip(CELLS, values):
+            page.js("const e = document.getElementById(arguments[0]); e.value = arguments[1];"
+                    "e.dispatchEvent(new Event('input')); e.dispatchEvent(new Event('change'));", cell, value)
+        self.driver.find_element(By.ID, "CalculateFromTable").click()
+        page.wait(lambda: page.js("return document.body.dataset.busy") == "no", "the calculation")
+
+    def test_the_dialogs_give_the_worked_run(self):
+        page = self.fresh_page()
+        messages, stop = page.calculate(WORKED_RUN)
+        self.assertIsNone(stop)
+        self.assertEqual(page.fields(), WORKED_TEXTS)
+
+    def test_the_table_gives_the_five_figures(self):
+        page = self.fresh_page()
+        for values, texts in real_figures():
+            self.calculate_from_table(page, values)
+            self.assertEqual(page.fields(), texts, values[0])
+
+    def test_the_phone_view(self):
+        self.driver.get(self.address + "phone.html")
+        self.driver.switch_to.frame(self.driver.find_element(By.ID, "phone"))
+        try:
+            page = Page.__new__(Page)
+            page.d = self.driver
+            page.wait(lambda: page.js("return document.body.dataset.ready") == "yes", "the page in the frame")
+            self.assertEqual(page.js("return document.documentElement.clientWidth"), 390)
+            self.assertEqual(page.js("return document.getElementById('form1').getBoundingClientRect().width"), 0)
+            values, texts = real_figures()[3]
+            self.calculate_from_table(page, values)
+            self.assertEqual(page.fields(), texts)
+            shown = page.js("const out = {}; for (const e of document.querySelectorAll('#results [data-field]'))"
+                            " out[e.dataset.field] = e.textContent; return out")
+            self.assertEqual(shown, {k: texts[k] for k in shown})
+            self.assertEqual(page.js("return document.documentElement.scrollWidth"), 390)
+        finally:
+            self.driver.switch_to.default_content()
 
 
 if __name__ == "__main__":
