@@ -18,9 +18,9 @@ KESTAVO_PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream xvf
 # drive Debian's Chromium through WebDriver from Debian's Python.
 KESTAVO_WEB_PACKAGES=(cmake make emscripten nodejs node-acorn python3 librsvg2-bin)
 # WebKit, the engine of every iPhone browser, through its WebDriver on an
-# X server of its own.
+# X server of its own; Firefox, driven from Node (tests/web/package.json).
 KESTAVO_BROWSER_TEST_PACKAGES=(chromium chromium-driver python3-selenium poppler-utils
-                               webkit2gtk-driver xvfb)
+                               webkit2gtk-driver xvfb firefox-esr)
 # libFuzzer comes with clang's runtime.
 KESTAVO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 KESTAVO_BENCH_PACKAGES=(libbenchmark-dev)

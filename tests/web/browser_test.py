@@ -9,6 +9,7 @@ the page opened from disk with the network off.
 import base64
 import functools
 import http.server
+import json
 import os
 import re
 import subprocess
@@ -1098,6 +1099,38 @@ class WebKitTest(unittest.TestCase):
             self.assertEqual(page.js("return document.documentElement.scrollWidth"), 390)
         finally:
             self.driver.switch_to.default_content()
+
+
+FIREFOX = "/usr/bin/firefox-esr"
+FIREFOX_DRIVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "firefox_driver.mjs")
+
+
+@unittest.skipUnless(os.path.exists(FIREFOX), "firefox-esr is not installed")
+class FirefoxTest(unittest.TestCase):
+    """The same page in Firefox: the worked run through the prompts, the
+    five asymmetric figures from the table, and the phone view at 390 × 844
+    give the window's texts. Debian has no geckodriver; firefox_driver.mjs
+    drives Firefox over WebDriver BiDi and reports what the page showed."""
+
+    def test_the_same_texts_in_firefox(self):
+        figures = real_figures()
+        runs = ([{"kind": "prompts", "replies": WORKED_RUN}]
+                + [{"kind": "table", "values": values} for values, _ in figures]
+                + [{"kind": "table", "values": figures[2][0], "width": 390, "height": 844}])
+        done = subprocess.run(["node", FIREFOX_DRIVER, PAGE], input=json.dumps(runs), capture_output=True,
+                              text=True, timeout=600)
+        self.assertEqual(done.returncode, 0, done.stderr[-2000:])
+        shown = json.loads(done.stdout)
+        self.assertEqual(shown[0]["fields"], WORKED_TEXTS)
+        for (values, texts), page in zip(figures, shown[1:6]):
+            self.assertEqual(page["fields"], texts, values[0])
+            self.assertTrue(page["windowShown"])
+        phone, texts = shown[6], figures[2][1]
+        self.assertFalse(phone["windowShown"])
+        self.assertEqual(phone["fields"], texts)
+        self.assertEqual(len(phone["results"]), 21)
+        self.assertEqual(phone["results"], {k: texts[k] for k in phone["results"]})
+        self.assertLessEqual(phone["scrollWidth"], 390)
 
 
 if __name__ == "__main__":

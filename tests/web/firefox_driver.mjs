@@ -1,0 +1,74 @@
+// Drives the page in Firefox (Debian's firefox-esr, over WebDriver BiDi
+// with puppeteer-core) for the browser tests, which say what to do and
+// check what comes back: reads a list of runs as JSON on standard input,
+// writes what the page showed after each as JSON on standard output.
+//   node firefox_driver.mjs PAGE.html < runs.json
+// A run: {"kind": "prompts", "replies": [...]} answers the window's prompts
+// (each reply typed and confirmed with Enter); {"kind": "table", "values":
+// [...], "width": 390, "height": 844} types a figure into the table at that
+// size and presses 按表计算.
+import { readFileSync } from "node:fs";
+import puppeteer from "puppeteer-core";
+
+const page_ = process.argv[2];
+const runs = JSON.parse(readFileSync(0, "utf8"));
+const cells = ["FigureName", "EntryXa", "EntryYa", "EntryXb", "EntryYb", "EntryN1", "EntryN2", "EntryN3",
+  "EntryN4", "EntryB1", "EntryB2", "EntryB3", "EntryB4", "EntryB5", "EntryB6", "EntryB7", "EntryB8"];
+const browser = await puppeteer.launch({ browser: "firefox", executablePath: "/usr/bin/firefox-esr", headless: true });
+
+async function open(width, height) {
+  const page = await browser.newPage();
+  await page.setViewport({ width, height });
+  await page.goto("file://" + page_);
+  await page.waitForFunction(() => document.body.dataset.ready === "yes", { timeout: 20000 });
+  await page.evaluate(() => localStorage.clear());
+  await page.reload();
+  await page.waitForFunction(() => document.body.dataset.ready === "yes", { timeout: 20000 });
+  return page;
+}
+
+const shown = (page) => page.evaluate(() => {
+  const fields = {};
+  for (const e of document.querySelectorAll("#form1 input")) fields[e.id] = e.value;
+  const results = {};
+  for (const e of document.querySelectorAll("#results [data-field]")) results[e.dataset.field] = e.textContent;
+  return {
+    fields, results, scrollWidth: document.documentElement.scrollWidth,
+    windowShown: document.getElementById("form1").getBoundingClientRect().width > 0,
+  };
+});
+
+const out = [];
+for (const run of runs) {
+  const page = await open(run.width || 1280, run.height || 900);
+  if (run.kind === "prompts") {
+    // Clicks, not keys, on buttons: headless Firefox never has the focus.
+    await page.click("#Command1");
+    let seen = 0;  // openings of the prompt so far
+    for (const reply of run.replies) {
+      const opening = await page.waitForFunction((n) => {
+        const d = document.getElementById("prompt");
+        const k = Number(d.dataset.opened) || 0;
+        return d.open && k > n ? k : 0;
+      }, { timeout: 20000 }, seen);
+      seen = await opening.jsonValue();
+      await page.evaluate((text) => { document.getElementById("promptReply").value = text; }, reply);
+      await page.click("#promptOk");
+    }
+    await page.waitForFunction(() => document.body.dataset.busy === "no", { timeout: 20000 });
+  } else {
+    for (const [i, value] of run.values.entries())
+      await page.evaluate((id, text) => {
+        const e = document.getElementById(id);
+        e.value = text;
+        e.dispatchEvent(new Event("input"));
+        e.dispatchEvent(new Event("change"));
+      }, cells[i], value);
+    await page.click("#CalculateFromTable");
+    await page.waitForFunction(() => document.body.dataset.busy === "no", { timeout: 20000 });
+  }
+  out.push(await shown(page));
+  await page.close();
+}
+await browser.close();
+process.stdout.write(JSON.stringify(out));
