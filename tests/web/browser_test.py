@@ -910,6 +910,7 @@ class PhoneViewTest(unittest.TestCase):
         self.assertLessEqual(p.js("return document.documentElement.scrollWidth"), 390)
         self.assertEqual(self.target_problems(), [])
         self.assertEqual(self.small_texts(), [])
+        self.assertEqual(serious_violations(self.driver), [], "the report shown")
 
     def test_the_window_is_one_tap_away_with_its_prompts(self):
         p = self.page
