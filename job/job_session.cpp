@@ -1,10 +1,9 @@
 #include "job/job_session.h"
 
-#include <ctime>
-
 #include "app/calculation.h"
 #include "job/angle_forms.h"
 #include "job/job_file.h"
+#include "job/local_time.h"
 #include "job/table_route.h"
 
 namespace kestavo {
@@ -13,14 +12,7 @@ namespace {
 constexpr std::string_view kStopPrefix = "计算中止：";
 
 // The local time of day, "16:05:12".
-std::string clockText() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%H:%M:%S", &local);
-  return text;
-}
+std::string clockText() { return localTimeText("%H:%M:%S"); }
 
 }  // namespace
 

@@ -1,17 +1,10 @@
 #include "report/job_report.h"
 
-#include <ctime>
+#include "job/local_time.h"
 
 namespace kestavo {
 
-std::string localDateTime() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
-}
+std::string localDateTime() { return localTimeText("%Y-%m-%d %H:%M:%S"); }
 
 Report currentFigureReport(const JobSession& session, Grade grade) {
   return buildReport(session.figure(), session.current() + 1, grade, localDateTime(),

@@ -18,6 +18,7 @@
 #include "report/report_render.h"
 #include "stop_cases.h"
 #include "tests/real_figure_reports.h"
+#include "tests/real_figure_job.h"
 #include "tests/real_figures.h"
 
 namespace kestavo {
@@ -26,14 +27,7 @@ namespace {
 using testing::kRealFigureReports;
 using testing::kRealFigures;
 
-Figure figureOf(const testing::RealFigure& real) {
-  Figure f;
-  f[Column::Name] = real.name;
-  for (int k = 0; k < 4; ++k) f[coordinateColumn(k)] = real.coordinates[k];
-  for (int i = 1; i <= 4; ++i) f[nameColumn(i)] = real.names[i - 1];
-  for (int j = 1; j <= 8; ++j) f[angleColumn(j)] = real.angles[j - 1];
-  return f;
-}
+Figure figureOf(const testing::RealFigure& real) { return testing::jobFigure(real); }
 
 Figure figureOf(const std::vector<std::string>& coordinates,
                 const std::vector<std::string>& angles) {

@@ -19,6 +19,7 @@
 #include "app/window/report_window.h"
 #include "job/job_file.h"
 #include "offscreen_setup.h"
+#include "real_figure_job.h"
 #include "real_figures.h"
 #include "report/job_report.h"
 #include "report/plot.h"
@@ -28,15 +29,6 @@ using namespace kestavo;
 using namespace kestavo::window;
 
 namespace {
-
-Figure figureOf(const kestavo::testing::RealFigure& real) {
-  Figure f;
-  f[Column::Name] = real.name;
-  for (int k = 0; k < 4; ++k) f[coordinateColumn(k)] = real.coordinates[k];
-  for (int i = 1; i <= 4; ++i) f[nameColumn(i)] = real.names[i - 1];
-  for (int j = 1; j <= 8; ++j) f[angleColumn(j)] = real.angles[j - 1];
-  return f;
-}
 
 // The drawing read back as XML: its stated frame and where it put each point.
 struct ReadPlot {
@@ -112,7 +104,7 @@ class ReportWindowTest : public QObject {
 
   void theFiveFiguresAreDrawnToTheirStatedScale() {
     for (const auto& real : kestavo::testing::kRealFigures) {
-      const Report report = buildReport(figureOf(real), 1, Grade::None, "", "0");
+      const Report report = buildReport(kestavo::testing::jobFigure(real), 1, Grade::None, "", "0");
       QVERIFY(report.hasCoordinates());
       checkDrawnToScale(report);
       if (QTest::currentTestFailed()) qWarning() << real.name;
@@ -122,7 +114,7 @@ class ReportWindowTest : public QObject {
   void figuresOfAnySizeFitTheDrawing() {
     // The same figure shrunk to a 15 m base and grown to a 150 km one.
     for (const char* xb : {"2000.015", "152000"}) {
-      Figure f = figureOf(kestavo::testing::kRealFigures[4]);
+      Figure f = kestavo::testing::jobFigure(kestavo::testing::kRealFigures[4]);
       f[Column::Xa] = "2000";
       f[Column::Ya] = "500";
       f[Column::Xb] = xb;
@@ -138,7 +130,8 @@ class ReportWindowTest : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     Job job;
-    for (int i = 0; i < 3; ++i) job.figures.push_back(figureOf(kestavo::testing::kRealFigures[i]));
+    for (int i = 0; i < 3; ++i)
+      job.figures.push_back(kestavo::testing::jobFigure(kestavo::testing::kRealFigures[i]));
     job.figures[1][Column::Name] = "<b>西岭</b> & \"东\"";
     QFile file(folder_.filePath(QStringLiteral("three.csv")));
     QVERIFY(file.open(QIODevice::WriteOnly));

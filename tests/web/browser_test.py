@@ -111,6 +111,24 @@ def chromium(width=1000, height=860, phone=False):
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 
 
+class LocalServer:
+    """A folder served from 127.0.0.1 on a free port, quietly, in a thread."""
+
+    class Quiet(http.server.SimpleHTTPRequestHandler):
+        def log_message(self, *args):
+            pass
+
+    def __init__(self, folder):
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                                      functools.partial(self.Quiet, directory=folder))
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.address = "http://127.0.0.1:%d/" % self.server.server_port
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
+
+
 class Page:
     """The page, and a user at its dialogs."""
 
@@ -482,22 +500,15 @@ class BrowserEditionTest(unittest.TestCase):
             self.driver.delete_network_conditions()
 
     def test_served_by_a_web_server(self):
-        class Quiet(http.server.SimpleHTTPRequestHandler):
-            def log_message(self, *args):
-                pass
-
-        handler = functools.partial(Quiet, directory=os.path.dirname(PAGE))
-        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        threading.Thread(target=server.serve_forever, daemon=True).start()
+        server = LocalServer(os.path.dirname(PAGE))
         try:
-            page = Page(self.driver, "http://127.0.0.1:%d/%s" % (server.server_port, os.path.basename(PAGE)))
+            page = Page(self.driver, server.address + os.path.basename(PAGE))
             page.calculate(WORKED_RUN)
             self.assertEqual(page.fields(), WORKED_TEXTS)
             errors = [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
             self.assertEqual(errors, [])
         finally:
-            server.shutdown()
-            server.server_close()
+            server.close()
 
 
 class JobPanelTest(unittest.TestCase):
@@ -962,15 +973,8 @@ class SiteTest(unittest.TestCase):
         cls.driver.quit()
 
     def test_installs_and_works_offline(self):
-        class Quiet(http.server.SimpleHTTPRequestHandler):
-            def log_message(self, *args):
-                pass
-
-        site = os.path.join(os.path.dirname(PAGE), "site")
-        handler = functools.partial(Quiet, directory=site)
-        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        threading.Thread(target=server.serve_forever, daemon=True).start()
-        address = "http://127.0.0.1:%d/" % server.server_port
+        server = LocalServer(os.path.join(os.path.dirname(PAGE), "site"))
+        address = server.address
         try:
             page = Page(self.driver, address)
             self.assertTrue(self.driver.execute_async_script(
@@ -988,8 +992,7 @@ class SiteTest(unittest.TestCase):
                 fetch("http://localhost:9/x").then(() => done("fetched"), () => done("refused"));""")
             self.assertEqual(refused, "refused")
         finally:
-            server.shutdown()
-            server.server_close()
+            server.close()
         # The server is gone: the kept site opens and calculates.
         page = Page(self.driver, address)
         messages, stop = page.calculate(WORKED_RUN)
@@ -1039,20 +1042,13 @@ class WebKitTest(unittest.TestCase):
             f.write('<!doctype html><meta charset="utf-8"><title>phone</title><body style="margin:0">'
                     '<iframe id="phone" src="kestavo.html" style="width:390px;height:844px;border:0"></iframe>')
 
-        class Quiet(http.server.SimpleHTTPRequestHandler):
-            def log_message(self, *args):
-                pass
-
-        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
-                                                     functools.partial(Quiet, directory=cls.folder))
-        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
-        cls.address = "http://127.0.0.1:%d/" % cls.server.server_port
+        cls.server = LocalServer(cls.folder)
+        cls.address = cls.server.address
 
     @classmethod
     def tearDownClass(cls):
         cls.driver.quit()
-        cls.server.shutdown()
-        cls.server.server_close()
+        cls.server.close()
         if cls.xvfb:
             cls.xvfb.kill()
             cls.xvfb.wait()
