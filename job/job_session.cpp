@@ -122,6 +122,7 @@ void JobSession::ended(const char* route, const RunResult& result) {
   switch (result.outcome) {
     case Outcome::Finished:
       status_ = when + "完成：窗口显示" + figureNamed() + "的结果。";
+      if (judge_) status_ += judge_();
       break;
     case Outcome::Stopped: {
       std::string_view reason = result.message;

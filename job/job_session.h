@@ -29,10 +29,14 @@ class JobSession {
  public:
   // Called with the job file's text after every change, to keep it.
   using Store = std::function<void(const std::string& jobFile)>;
+  // Called after a finished calculation of the current figure: the
+  // verdict on it, which the status line adds to how the run ended.
+  using Judge = std::function<std::string()>;
 
   JobSession();  // one empty figure
 
   void setStore(Store store) { store_ = std::move(store); }
+  void setJudge(Judge judge) { judge_ = std::move(judge); }
   // The job kept from the last session. False when the copy cannot be
   // used: the session then starts with one empty figure, the status line
   // says so, and the front end must set the copy aside before anything is
@@ -87,6 +91,7 @@ class JobSession {
   int current_ = 0;
   std::string status_;
   Store store_;
+  Judge judge_;
 };
 
 }  // namespace kestavo

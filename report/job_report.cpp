@@ -22,6 +22,12 @@ std::vector<Report> jobReports(const JobSession& session, Grade grade) {
   return reports;
 }
 
+void judgeCalculations(JobSession& session, std::function<Grade()> grade) {
+  session.setJudge([&session, grade = std::move(grade)] {
+    return currentFigureReport(session, grade()).conclusion();
+  });
+}
+
 std::string reportFileName(const std::vector<Report>& reports, const char* extension) {
   std::string base = reports.size() == 1 ? reports[0].title() : "kestavo-report";
   // Characters no file system takes become a dash.

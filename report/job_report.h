@@ -1,5 +1,6 @@
 #pragma once
 // Reports of the figures of the job in the panel, for the front ends.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ Report currentFigureReport(const JobSession& session, Grade grade);
 // The report of every figure of the job that holds any input, in the
 // job's order, numbered by their rows.
 std::vector<Report> jobReports(const JobSession& session, Grade grade);
+
+// After each finished calculation, the status line adds the conclusion of
+// the current figure's report, judged at the grade `grade` gives then.
+void judgeCalculations(JobSession& session, std::function<Grade()> grade);
 
 // The name a saved or downloaded report is offered under: the figure's
 // name for one figure, "kestavo-report" for several; `extension` with its

@@ -11,8 +11,8 @@ namespace {
 
 // Room kept free around the figure for the names, the arrow and the bar.
 constexpr double kMarginUnits = 170;
-// The largest error circle is drawn about this large.
-constexpr double kCircleUnits = 60;
+// The largest error ellipse's major semi-axis is drawn about this large.
+constexpr double kEllipseUnits = 60;
 
 struct GroundPoint {
   double north, east;
@@ -82,10 +82,13 @@ PlotFrame plotFrame(const Report& report) {
   // The figure in the middle of the drawing.
   f.east0 = (minE + maxE) / 2 - kPlotWidthUnits / 2 * f.metresPerUnit;
   f.north0 = (minN + maxN) / 2 + kPlotHeightUnits / 2 * f.metresPerUnit;
-  const double largest = std::max(report.work.md1, report.work.md2) / 1000;  // metres
-  f.circleFactor = report.hasPointErrors() && largest > 0
-                       ? roundDown(kCircleUnits * f.metresPerUnit / largest)
-                       : 0;
+  const double largest =  // metres
+      report.statistics && report.hasCoordinates()
+          ? std::max(report.statistics->ellipse[0].a, report.statistics->ellipse[1].a) / 1000
+          : 0;
+  f.ellipseFactor = largest > 0 && std::isfinite(largest)
+                        ? roundDown(kEllipseUnits * f.metresPerUnit / largest)
+                        : 0;
   f.barMetres = roundDown(kPlotWidthUnits / 4 * f.metresPerUnit);
   return f;
 }
@@ -129,14 +132,19 @@ std::string figurePlotSvg(const Report& report) {
     svg += "<text x=\"" + num(px + 16) + "\" y=\"" + num(py - 16) + "\">" +
            escapeMarkup(report.pointName(p.k)) + "</text>\n";
   }
-  if (f.circleFactor > 0) {
-    const std::pair<int, double> circles[] = {{1, report.work.md1}, {3, report.work.md2}};
-    for (const auto& [k, md] : circles) {
+  if (f.ellipseFactor > 0) {
+    const std::pair<int, const ErrorEllipse*> ellipses[] = {
+        {1, &report.statistics->ellipse[0]}, {3, &report.statistics->ellipse[1]}};
+    for (const auto& [k, e] : ellipses) {
       if (!at[k]) continue;
-      const double r = md / 1000 * f.circleFactor / f.metresPerUnit;
-      svg += "<circle id=\"error-" + std::string(kIds[k]) + "\" cx=\"" + num(x(at[k]->east)) +
-             "\" cy=\"" + num(y(at[k]->north)) + "\" r=\"" + num(r) +
-             "\" fill=\"none\" stroke=\"#0050c8\" stroke-width=\"3\"/>\n";
+      const double drawn = f.ellipseFactor / 1000 / f.metresPerUnit;  // units per millimetre
+      const std::string cx = num(x(at[k]->east)), cy = num(y(at[k]->north));
+      // The major axis at azimuth φ points (sin φ, −cos φ) in the drawing,
+      // whose y runs down: the x axis turned clockwise by φ − 90°.
+      svg += "<ellipse id=\"error-" + std::string(kIds[k]) + "\" cx=\"" + cx + "\" cy=\"" + cy +
+             "\" rx=\"" + num(e->a * drawn) + "\" ry=\"" + num(e->b * drawn) +
+             "\" transform=\"rotate(" + num(e->phi - 90) + " " + cx + " " + cy +
+             ")\" fill=\"none\" stroke=\"#0050c8\" stroke-width=\"3\"/>\n";
     }
   }
 
@@ -154,7 +162,7 @@ std::string figurePlotSvg(const Report& report) {
          "\" stroke=\"black\" stroke-width=\"6\"/><text x=\"60\" y=\"" +
          num(kPlotHeightUnits - 110) + "\">" + groundLength(f.barMetres) + "</text></g>\n";
   std::string stated = "比例尺 1:" + shortestText(f.scale);
-  if (f.circleFactor > 0) stated += "　误差圆放大 " + shortestText(f.circleFactor) + " 倍";
+  if (f.ellipseFactor > 0) stated += "　误差椭圆放大 " + shortestText(f.ellipseFactor) + " 倍";
   svg += "<text id=\"plot-scale\" x=\"60\" y=\"" + num(kPlotHeightUnits - 30) + "\">" + stated +
          "</text>\n";
   svg += "</svg>\n";

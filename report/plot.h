@@ -1,7 +1,8 @@
 #pragma once
 // The figure drawn to scale as SVG: north up and east right at one scale,
 // the four points with their names, the six lines (AB red, as in the
-// window), a north arrow, a scale bar, and the error circles of P1 and P2.
+// window), a north arrow, a scale bar, and the standard error
+// ellipses of P1 and P2.
 #include <string>
 
 #include "report/report.h"
@@ -13,7 +14,7 @@ struct PlotFrame {
   double scale;           // the map scale 1 : scale, a round number
   double metresPerUnit;   // ground metres per unit of the drawing
   double east0, north0;   // the ground point at the drawing's origin (top left)
-  double circleFactor;    // how many times the error circles are magnified
+  double ellipseFactor;   // how many times the error ellipses are magnified
   double barMetres;       // the scale bar's length on the ground
 };
 

@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "app/calculation.h"
+#include "entry/packed_angle.h"
 #include "entry/reply_number.h"
 #include "job/angle_forms.h"
 #include "job/table_route.h"
+#include "report/report_format.h"
 
 namespace kestavo {
 namespace {
@@ -61,15 +63,88 @@ double Report::correction(int j) const {
 std::optional<Verdict> Report::closureVerdict(int triangle) const {
   const GradeLimits& limits = gradeLimits(grade);
   if (grade == Grade::None || !hasFirstGroup()) return std::nullopt;
-  const double w = triangle == 1 ? work.w11 : work.w12;
+  double w = triangle == 1 ? work.w11 : work.w12;
+  if (triangle > 2) {
+    if (!statistics) return std::nullopt;
+    w = statistics->T[triangle];
+  }
   return Verdict{limits.triangleClosure,
                  std::fabs(asShown(w, kShownDecimals)) <= limits.triangleClosure};
 }
 
 std::optional<Verdict> Report::angleErrorVerdict() const {
   const GradeLimits& limits = gradeLimits(grade);
-  if (grade == Grade::None || !hasAdjustment()) return std::nullopt;
-  return Verdict{limits.angleError, asShown(work.mb, kShownDecimals) <= limits.angleError};
+  if (grade == Grade::None || !statistics) return std::nullopt;
+  return Verdict{limits.angleError,
+                 asShown(statistics->mbeta, kShownDecimals) <= limits.angleError};
+}
+
+std::optional<Verdict> Report::weakestSideVerdict() const {
+  const GradeLimits& limits = gradeLimits(grade);
+  if (grade == Grade::None || !statistics) return std::nullopt;
+  // Judged on 1/N as shown, N to the whole number below (as the window
+  // shows 1/m); an infinite N is within every limit.
+  const double n = statistics->relative[static_cast<int>(statistics->weakest)];
+  return Verdict{limits.weakestSide, std::isinf(n) || std::floor(n) >= limits.weakestSide};
+}
+
+double Report::testSigma() const {
+  return grade == Grade::None ? kUngradedTestSigma : gradeLimits(grade).angleError;
+}
+
+std::string Report::sideName(Side side) const {
+  static const int kEnds[][2] = {{4, 1}, {1, 2}, {2, 3}, {3, 4}, {1, 3}};
+  const auto& ends = kEnds[static_cast<int>(side)];
+  return pointName(ends[0]) + "–" + pointName(ends[1]);
+}
+
+std::vector<std::string> Report::overLimit() const {
+  std::vector<std::string> over;
+  auto seconds = [](double s) { return fixedText(s, kShownDecimals) + "″"; };
+  for (int t = 1; t <= kTriangles; ++t)
+    if (const auto v = closureVerdict(t); v && !v->within)
+      over.push_back("三角形 T" + std::to_string(t) + " 闭合差 " +
+                     seconds(t <= 2 ? (t == 1 ? work.w11 : work.w12) : statistics->T[t]) +
+                     "，限差 ±" + shortestText(v->limit) + "″");
+  if (const auto v = angleErrorVerdict(); v && !v->within)
+    over.push_back("测角中误差 m_β " + seconds(statistics->mbeta) + "，限差 " +
+                   shortestText(v->limit) + "″");
+  if (const auto v = weakestSideVerdict(); v && !v->within)
+    over.push_back("最弱边 " + sideName(statistics->weakest) + " " +
+                   relativeText(statistics->relative[static_cast<int>(statistics->weakest)]) +
+                   "，限差 1/" + shortestText(v->limit));
+  if (const auto v = relativeErrorVerdict(); v && !v->within)
+    over.push_back("扩大边 P1P2 的 1/m（窗口算法）" + *text(Field{26}) + "，限差 1/" +
+                   shortestText(v->limit));
+  return over;
+}
+
+std::string Report::suspectText() const {
+  if (!statistics || !statistics->suspect) return {};
+  const double error = statistics->suspectError;
+  return "b(" + std::to_string(statistics->suspect) + ") 可能有粗差，约 " +
+         (error >= 0 ? "+" : "") + fixedText(error, 1) + "″";
+}
+
+std::string Report::conclusion() const {
+  if (end == ReportEnd::Unusable) return "结论：未能计算，没有评定。";
+  if (end == ReportEnd::Stopped) return "结论：计算中止，没有评定。";
+  const std::string suspect = suspectText();
+  if (grade == Grade::None)
+    return "结论：" + (suspect.empty() ? std::string("未发现粗差") : suspect) + "（未评定等级）。";
+  const std::string gradeName = gradeLimits(grade).name;
+  const std::vector<std::string> over = overLimit();
+  if (suspect.empty() && over.empty()) return "结论：合格（" + gradeName + "）。";
+  std::string line = "结论：" + suspect;
+  if (over.empty()) return line + "；其余各项合格（" + gradeName + "）。";
+  if (!suspect.empty()) line += "；";
+  line += "超限（" + gradeName + "）：";
+  for (std::size_t i = 0; i < over.size(); ++i) line += (i ? "；" : "") + over[i];
+  return line + "。";
+}
+
+bool Report::needsAttention() const {
+  return statistics && (statistics->suspect != 0 || !overLimit().empty());
 }
 
 std::optional<Verdict> Report::relativeErrorVerdict() const {
@@ -121,7 +196,16 @@ Report buildReport(const Figure& figure, int number, Grade grade, std::string wh
   } catch (const CalculationStopped& stop) {
     report.end = ReportEnd::Stopped;
     report.message = stop.what();
+    return report;
   }
+  // The angles as the prompts read them: the cell's number, converted.
+  std::array<double, 9> corrections{};
+  for (int j = 1; j <= 8; ++j) {
+    report.observed[j] = packedToDegrees(readNumber(check.figure[angleColumn(j)]).value_or(0));
+    corrections[j] = report.correction(j);
+  }
+  report.statistics =
+      networkStatistics(report.work, report.observed, corrections, report.testSigma());
   return report;
 }
 

@@ -3,6 +3,7 @@
 // the stages, every text the window showed, and how the calculation ended.
 // Built once here; the desktop, the page and the command line only render
 // it.
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "app/form_port.h"
 #include "job/figure.h"
 #include "report/grade.h"
+#include "report/network_statistics.h"
 
 namespace kestavo {
 
@@ -43,6 +45,9 @@ struct Report {
   std::string message;   // the stop message, or why a cell was unusable
   std::vector<AngleFlag> flags;
   AdjustWork work;       // after the stages; B holds the adjusted angles
+  std::array<double, 9> observed{};  // the angles as the calculation read them, degrees
+  // What a checker judges by, for a figure whose calculation finished.
+  std::optional<NetworkStatistics> statistics;
   std::vector<std::pair<Field, std::string>> texts;  // each field's last text, in write order
 
   // The text the window shows in a field, or nullptr where the
@@ -67,9 +72,25 @@ struct Report {
 
   // The grade's verdicts, where the grade has a limit and the quantity was
   // reached.
-  std::optional<Verdict> closureVerdict(int triangle) const;  // 1 or 2
-  std::optional<Verdict> angleErrorVerdict() const;
-  std::optional<Verdict> relativeErrorVerdict() const;
+  std::optional<Verdict> closureVerdict(int triangle) const;  // T1..T4
+  std::optional<Verdict> angleErrorVerdict() const;           // Ferrero's m_β
+  std::optional<Verdict> weakestSideVerdict() const;          // rigorous, every side
+  std::optional<Verdict> relativeErrorVerdict() const;        // the window's 1/m of P1P2
+
+  // "北岭–乙": a side by the names of its ends.
+  std::string sideName(Side side) const;
+  // "b(3) 可能有粗差，约 +2702.9″", or empty when the test names no angle.
+  std::string suspectText() const;
+  // The σ of the data-snooping test: the grade's angle error, or the
+  // loosest grade's without one.
+  double testSigma() const;
+  // Every quantity the grade judged over its limit: "三角形 T3 闭合差 9.52″ > 9″".
+  std::vector<std::string> overLimit() const;
+  // The report's one-line conclusion: "结论：合格（四等）。", what went over
+  // the limit, the suspect angle, or why there is no verdict.
+  std::string conclusion() const;
+  // Whether a finished calculation has a verdict over the limit or a suspect.
+  bool needsAttention() const;
 
   // "东山", or "第 2 个图形" for a figure without a name.
   std::string title() const;

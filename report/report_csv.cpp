@@ -78,6 +78,25 @@ std::vector<ReportQuantity> reportQuantities(const Report& report) {
   if (report.hasLogError()) rows.number("mlog", w.mlog, "logunit");
   if (report.hasRelativeError())
     rows.number("m", report.relativeErrorIsZero() ? HUGE_VAL : w.m, "");
+  if (const auto& st = report.statistics) {
+    rows.number("s0", st->s0, "s");
+    rows.number("T3", st->T[3], "s");
+    rows.number("T4", st->T[4], "s");
+    rows.number("mbeta", st->mbeta, "s");
+    for (int k = 0; k < kSideCount; ++k)
+      rows.number(std::string("rel.") + sideKey(static_cast<Side>(k)), st->relative[k], "");
+    rows.text("weakest", sideKey(st->weakest), "text");
+    for (int p = 0; p < 2; ++p) {
+      const std::string key = "ell" + std::to_string(p + 1);
+      rows.number(key + ".a", st->ellipse[p].a, "mm");
+      rows.number(key + ".b", st->ellipse[p].b, "mm");
+      rows.number(key + ".phi", st->ellipse[p].phi, "deg");
+    }
+    rows.numbered("r", st->redundancy, "");
+    rows.numbered("wtest", st->wtest, "");
+    rows.text("suspect", st->suspect ? "b" + std::to_string(st->suspect) : "", "text");
+    if (st->suspect) rows.number("suspect.error", st->suspectError, "s");
+  }
 
   std::vector<std::pair<std::string, const std::string*>> shown;
   for (const auto& [field, text] : report.texts) shown.emplace_back(controlName(field), &text);
@@ -96,7 +115,10 @@ std::vector<ReportQuantity> reportQuantities(const Report& report) {
     const std::pair<const char*, std::optional<Verdict>> checks[] = {
         {"check.w11", report.closureVerdict(1)},
         {"check.w12", report.closureVerdict(2)},
-        {"check.mb", report.angleErrorVerdict()},
+        {"check.T3", report.closureVerdict(3)},
+        {"check.T4", report.closureVerdict(4)},
+        {"check.mbeta", report.angleErrorVerdict()},
+        {"check.weakest", report.weakestSideVerdict()},
         {"check.m", report.relativeErrorVerdict()}};
     for (const auto& [key, verdict] : checks)
       if (verdict) rows.text(key, verdictText(verdict), "text");

@@ -91,6 +91,11 @@ std::string fixedText(double value, int decimals) {
   return out;
 }
 
+std::string relativeText(double n) {
+  if (std::isinf(n)) return "1/∞";
+  return "1/" + fixedText(std::floor(n), 0);
+}
+
 namespace {
 
 std::string padded(std::int64_t value, int width) {

@@ -14,6 +14,10 @@ std::string shortestText(double value);
 // trailing zeros kept ("3512345.680").
 std::string fixedText(double value, int decimals);
 
+// A relative error 1/N with N to the whole number below, as the window
+// shows 1/m: "1/35871"; "1/∞" for an infinite N.
+std::string relativeText(double n);
+
 // Decimal degrees as 52°00′02.10″, the seconds to `decimals` places,
 // rounded once on the whole number of units so that 59.999″ never shows
 // as 60″.

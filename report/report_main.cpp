@@ -23,6 +23,7 @@ using namespace kestavo;
 constexpr int kAllCalculated = 0;
 constexpr int kFileUnusable = 1;
 constexpr int kSomeNotCalculated = 2;
+constexpr int kSomeOverLimitOrSuspect = 3;  // every figure calculated
 
 enum class Format { Text, Html, Csv };
 
@@ -102,12 +103,14 @@ int main(int argc, char** argv) {
   const std::string when = localDateTime();
   const auto& figures = read.job->figures;
   bool allCalculated = true;
+  bool anyNeedsAttention = false;
   if (format == Format::Csv) std::cout << "\xEF\xBB\xBF" << kReportCsvHeader << "\r\n";
   if (format == Format::Html) std::cout << reportHtmlBegin("Kestavo 大地四边形平差成果");
   for (std::size_t i = 0; i < figures.size(); ++i) {
     const Report report =
         buildReport(figures[i], static_cast<int>(i + 1), grade, when, programVersion());
     allCalculated = allCalculated && report.end == ReportEnd::Finished;
+    anyNeedsAttention = anyNeedsAttention || report.needsAttention();
     switch (format) {
       case Format::Csv: std::cout << reportCsvRows(report); break;
       case Format::Html: std::cout << reportHtmlFigure(report, i == 0); break;
@@ -123,5 +126,6 @@ int main(int argc, char** argv) {
     std::cerr << "kestavo-report: 无法写出报告。\n";
     return kFileUnusable;
   }
-  return allCalculated ? kAllCalculated : kSomeNotCalculated;
+  if (!allCalculated) return kSomeNotCalculated;
+  return anyNeedsAttention ? kSomeOverLimitOrSuspect : kAllCalculated;
 }

@@ -66,8 +66,18 @@ SheetSection closures(const Report& r) {
     return s;
   }
   const auto v1 = r.closureVerdict(1), v2 = r.closureVerdict(2);
-  s.table.rows.push_back({"w(1--1) 三角形 A-P1-B", seconds(r.work.w11), limit(v1), verdictCell(v1)});
-  s.table.rows.push_back({"w(1--2) 三角形 B-P2-A", seconds(r.work.w12), limit(v2), verdictCell(v2)});
+  s.table.rows.push_back(
+      {"T1 = w(1--1) 三角形 A-P1-B", seconds(r.work.w11), limit(v1), verdictCell(v1)});
+  s.table.rows.push_back(
+      {"T2 = w(1--2) 三角形 B-P2-A", seconds(r.work.w12), limit(v2), verdictCell(v2)});
+  if (r.statistics) {
+    const auto v3 = r.closureVerdict(3), v4 = r.closureVerdict(4);
+    s.table.rows.push_back(
+        {"T3 三角形 A-P1-P2", seconds(r.statistics->T[3]), limit(v3), verdictCell(v3)});
+    s.table.rows.push_back(
+        {"T4 三角形 B-P1-P2", seconds(r.statistics->T[4]), limit(v4), verdictCell(v4)});
+    s.lines.push_back("四个三角形的闭合差都由观测角算出；T1 + T2 = T3 + T4。");
+  }
   if (r.hasSecondGroup()) {
     s.table.rows.push_back({"w(2--1) 对角和", seconds(r.work.w21), "", ""});
     s.table.rows.push_back(
@@ -112,7 +122,11 @@ SheetSection sidesAndAzimuths(const Report& r) {
 }
 
 SheetSection coordinates(const Report& r) {
-  SheetSection s{"六、坐标成果", {}, {{"点", "点名", "X（米）", "Y（米）", "与起算值之差 ΔX、ΔY（毫米）"}, {}}};
+  SheetSection s{"六、坐标成果",
+                 {},
+                 {{"点", "点名", "X（米）", "Y（米）", "与起算值之差 ΔX、ΔY（毫米）",
+                   "误差椭圆 a、b（毫米）", "长轴方位 φ"},
+                  {}}};
   if (!r.hasCoordinates()) {
     s.lines.push_back("计算未进行到这一步。");
     return s;
@@ -121,16 +135,26 @@ SheetSection coordinates(const Report& r) {
   auto difference = [](double computed, double given) {
     return fixedText((computed - given) * 1000, kMillimetreDecimals);
   };
+  auto axes = [&](int point) {
+    if (!r.statistics) return std::string();
+    const ErrorEllipse& e = r.statistics->ellipse[point];
+    return fixedText(e.a, kMillimetreDecimals) + "，" + fixedText(e.b, kMillimetreDecimals);
+  };
+  auto bearing = [&](int point) {
+    return r.statistics ? dmsText(r.statistics->ellipse[point].phi, 0) : std::string();
+  };
   s.table.rows.push_back({"P1", r.typed[Column::N1], fixedText(w.Xp1, kCoordinateDecimals),
-                          fixedText(w.Yp1, kCoordinateDecimals), ""});
+                          fixedText(w.Yp1, kCoordinateDecimals), "", axes(0), bearing(0)});
   s.table.rows.push_back({"B（推算）", r.typed[Column::N2], fixedText(w.XBc, kCoordinateDecimals),
                           fixedText(w.YBc, kCoordinateDecimals),
-                          difference(w.XBc, w.Xb) + "，" + difference(w.YBc, w.Yb)});
+                          difference(w.XBc, w.Xb) + "，" + difference(w.YBc, w.Yb), "", ""});
   s.table.rows.push_back({"P2", r.typed[Column::N3], fixedText(w.Xp2, kCoordinateDecimals),
-                          fixedText(w.Yp2, kCoordinateDecimals), ""});
+                          fixedText(w.Yp2, kCoordinateDecimals), "", axes(1), bearing(1)});
   s.table.rows.push_back({"A（推算）", r.typed[Column::N4], fixedText(w.XAc, kCoordinateDecimals),
                           fixedText(w.YAc, kCoordinateDecimals),
-                          difference(w.XAc, w.Xa) + "，" + difference(w.YAc, w.Ya)});
+                          difference(w.XAc, w.Xa) + "，" + difference(w.YAc, w.Ya), "", ""});
+  if (r.statistics)
+    s.lines.push_back("误差椭圆为标准误差椭圆（验后单位权中误差 σ0），长轴方位自北顺时针。");
   return s;
 }
 
@@ -141,9 +165,18 @@ SheetSection precision(const Report& r) {
     return s;
   }
   const AdjustWork& w = r.work;
-  const auto vb = r.angleErrorVerdict();
-  s.table.rows.push_back({"mb 测角中误差", seconds(w.mb),
-                          vb ? "≤" + shortestText(vb->limit) + "″" : "", verdictCell(vb)});
+  const auto& st = r.statistics;
+  if (st) {
+    s.table.rows.push_back({"σ0 验后单位权中误差 √([vv]/4)", seconds(st->s0), "", ""});
+    const auto vb = r.angleErrorVerdict();
+    s.table.rows.push_back({"m_β 测角中误差（菲列罗公式 √([WW]/3n)，n = 4）",
+                            seconds(st->mbeta),
+                            vb ? "≤" + shortestText(vb->limit) + "″" : "", verdictCell(vb)});
+  }
+  s.table.rows.push_back({"mb 单位权测角中误差（窗口）", seconds(w.mb), "", ""});
+  s.lines.push_back(
+      "σ0 = √([vv]/4)，[vv] 为八个改正数的平方和，多余观测数为 4；窗口的 mb 照原算法以 6 "
+      "除 [vv]，数值较小，只供与窗口对照。");
   if (r.hasPointErrors()) {
     s.table.rows.push_back(
         {"md1 P1 点位中误差", fixedText(w.md1, kMillimetreDecimals) + " 毫米", "", ""});
@@ -156,18 +189,52 @@ SheetSection precision(const Report& r) {
   if (r.hasRelativeError()) {
     const auto vm = r.relativeErrorVerdict();
     const std::string* shown = r.text(Field{26});
-    s.table.rows.push_back({"1/m P1P2 边相对中误差（最弱边）", *shown,
+    s.table.rows.push_back({"1/m P1P2 边相对中误差（窗口）", *shown,
                             vm ? "≤1/" + shortestText(vm->limit) : "", verdictCell(vm)});
+  }
+  if (st) {
+    const auto vw = r.weakestSideVerdict();
+    for (int k = 0; k < kSideCount; ++k) {
+      const Side side = static_cast<Side>(k);
+      const bool weakest = side == st->weakest;
+      s.table.rows.push_back({"边 " + r.sideName(side) + " 相对中误差" + (weakest ? "（最弱边）" : ""),
+                              relativeText(st->relative[k]),
+                              weakest && vw ? "≤1/" + shortestText(vw->limit) : "",
+                              weakest ? verdictCell(vw) : ""});
+    }
+    s.lines.push_back(
+        "各边相对中误差由基线 AB 起算，按平差角的协因数阵 Q = I − Qvv 严密传播，以 σ0 为单位权中误差。");
   }
   return s;
 }
 
+SheetSection dataSnooping(const Report& r) {
+  SheetSection s{"八、粗差探测", {}, {{"角", "改正数 v", "多余观测分量 r", "标准化残差 w", "检验"}, {}}};
+  const auto& st = r.statistics;
+  if (!st) {
+    s.lines.push_back("计算未完成，没有检验。");
+    return s;
+  }
+  std::string sigma = "σ = " + shortestText(st->testSigma) + "″（";
+  sigma += r.grade == Grade::None ? std::string("未评定等级，取最宽等级的测角中误差")
+                                  : std::string(gradeLimits(r.grade).name) + "测角中误差";
+  s.lines.push_back("数据探测法（Baarda）：w = v / (σ √r)，" + sigma +
+                    "），|w| 最大且大于 3.29（双侧，α = 0.001）的角可能有粗差，估计值 ∇ = −v / r。");
+  for (int j = 1; j <= 8; ++j)
+    s.table.rows.push_back({"b(" + std::to_string(j) + ")", seconds(r.correction(j)),
+                            fixedText(st->redundancy[j], 3), fixedText(st->wtest[j], 2),
+                            st->suspect == j ? "可能有粗差" : ""});
+  const std::string suspect = r.suspectText();
+  s.lines.push_back(suspect.empty() ? "没有发现粗差。" : suspect + "，请核对观测手簿。");
+  return s;
+}
+
 SheetSection plot(const Report& r) {
-  SheetSection s{"八、图形", {}, {}, true};
+  SheetSection s{"九、图形", {}, {}, true};
   const PlotFrame f = plotFrame(r);
   std::string line = "北向上，东向右，比例尺 1:" + shortestText(f.scale);
-  if (f.circleFactor > 0)
-    line += "；P1、P2 处的圆半径为点位中误差 md1、md2，放大 " + shortestText(f.circleFactor) + " 倍";
+  if (f.ellipseFactor > 0)
+    line += "；P1、P2 处为标准误差椭圆，放大 " + shortestText(f.ellipseFactor) + " 倍";
   line += "。";
   s.lines.push_back(line);
   if (!r.hasCoordinates()) s.lines.push_back("计算未进行到坐标推算，图中只有 A、B 两点。");
@@ -175,7 +242,7 @@ SheetSection plot(const Report& r) {
 }
 
 SheetSection windowTexts(const Report& r) {
-  SheetSection s{"九、窗口显示", {}, {{"字段", "标题", "文本"}, {}}};
+  SheetSection s{"十、窗口显示", {}, {{"字段", "标题", "文本"}, {}}};
   for (const FieldSpec& field : fieldSpecs()) {
     const std::string* shown = r.text(field.field);
     s.table.rows.push_back(
@@ -197,6 +264,7 @@ Sheet reportSheet(const Report& r) {
     sheet.lines.push_back("本次计算已中止，以下只有中止前算出的数值。" + r.message);
   if (r.end == ReportEnd::Unusable)
     sheet.lines.push_back("本图形未能计算：" + r.message);
+  sheet.lines.push_back(r.conclusion());
 
   sheet.sections.push_back(knownPoints(r));
   sheet.sections.push_back(observedAngles(r));
@@ -206,6 +274,7 @@ Sheet reportSheet(const Report& r) {
   sheet.sections.push_back(sidesAndAzimuths(r));
   sheet.sections.push_back(coordinates(r));
   sheet.sections.push_back(precision(r));
+  sheet.sections.push_back(dataSnooping(r));
   sheet.sections.push_back(plot(r));
   sheet.sections.push_back(windowTexts(r));
   return sheet;

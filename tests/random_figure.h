@@ -66,9 +66,20 @@ inline Point polar(const Point& from, double azimuthDegrees, double distance) {
   return {from[0] + distance * std::cos(a), from[1] + distance * std::sin(a)};
 }
 
+// Angle j (0-based) observed as `degrees`, packed to hundredths of a
+// second as the user types it.
+inline void observe(Figure& f, int j, double degrees) {
+  char text[64];
+  const long long hundredths = std::llround(degrees * 360000);
+  std::snprintf(text, sizeof text, "%lld.%02lld%04lld", hundredths / 360000,
+                hundredths / 6000 % 60, hundredths % 6000);
+  f.packed[j] = text;
+  f.observed[j] = double(hundredths) / 360000;
+}
+
 // A figure with every angle between 20 and 110 degrees, observed with an
-// error of 2 seconds (standard deviation).
-inline Figure randomFigure(Random& random) {
+// error of `noiseSeconds` (standard deviation).
+inline Figure randomFigure(Random& random, double noiseSeconds = 2) {
   for (;;) {
     Figure f;
     char text[64];
@@ -92,14 +103,9 @@ inline Figure randomFigure(Random& random) {
     bool realistic = true;
     for (int j = 0; j < 8; ++j) {
       const double observed =
-          angleAt(f.points, kAngles[j]) + 2 * random.normal() / kSecondsPerDegree;
+          angleAt(f.points, kAngles[j]) + noiseSeconds * random.normal() / kSecondsPerDegree;
       realistic = realistic && observed > 20 && observed < 110;
-      // Hundredths of a second, packed as the user types them.
-      const long long hundredths = std::llround(observed * 360000);
-      std::snprintf(text, sizeof text, "%lld.%02lld%04lld", hundredths / 360000,
-                    hundredths / 6000 % 60, hundredths % 6000);
-      f.packed[j] = text;
-      f.observed[j] = double(hundredths) / 360000;
+      observe(f, j, observed);
     }
     if (realistic) return f;
   }

@@ -6,8 +6,8 @@
 
 namespace kestavo::testing {
 
-inline Figure jobFigure(const RealFigure& real) {
-  Figure f;
+inline kestavo::Figure jobFigure(const RealFigure& real) {
+  kestavo::Figure f;
   f[Column::Name] = real.name;
   for (int k = 0; k < 4; ++k) f[coordinateColumn(k)] = real.coordinates[k];
   for (int i = 1; i <= 4; ++i) f[nameColumn(i)] = real.names[i - 1];

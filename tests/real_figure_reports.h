@@ -7,9 +7,10 @@
 namespace kestavo::testing {
 
 struct RealFigureReport {
-  std::array<std::pair<const char*, double>, 43> numbers;
-  // w11, w12, mb, 1/m within the limit, for 二等, 三等, 四等, 一级, 二级
-  std::array<std::pair<const char*, std::array<bool, 4>>, 5> verdicts;
+  std::array<std::pair<const char*, double>, 47> numbers;
+  // T1 = w11, T2 = w12, T3, T4, m_beta and the window's 1/m within the limit,
+  // for 二等, 三等, 四等, 一级, 二级
+  std::array<std::pair<const char*, std::array<bool, 6>>, 5> verdicts;
 };
 
 inline const RealFigureReport kRealFigureReports[] = {
@@ -56,8 +57,12 @@ inline const RealFigureReport kRealFigureReports[] = {
       {"md1", 15.357992370562975},
       {"md2", 9.85957065896206},
       {"mlog", 3.3064054873595605},
-      {"m", 131348.0}}},
-     {{{"二等", {true, true, false, true}}, {"三等", {true, true, false, true}}, {"四等", {true, true, true, true}}, {"一级", {true, true, true, true}}, {"二级", {true, true, true, true}}}}},
+      {"m", 131348.0},
+      {"s0", 2.2815013712066734},
+      {"T3", 3.800000000092041},
+      {"T4", 1.2999999999237843},
+      {"mbeta", 1.5647150965692294}}},
+     {{{"二等", {true, true, false, true, false, true}}, {"三等", {true, true, true, true, true, true}}, {"四等", {true, true, true, true, true, true}}, {"一级", {true, true, true, true, true, true}}, {"二级", {true, true, true, true, true, true}}}}},
     // SouthEastBase
     {{{{"w11", -4.199999999934789},
       {"w12", 0.5000000000336513},
@@ -101,8 +106,12 @@ inline const RealFigureReport kRealFigureReports[] = {
       {"md1", 4.842783299209782},
       {"md2", 4.066472944072365},
       {"mlog", 2.1485133190245493},
-      {"m", 202135.0}}},
-     {{{"二等", {false, true, false, true}}, {"三等", {true, true, true, true}}, {"四等", {true, true, true, true}}, {"一级", {true, true, true, true}}, {"二级", {true, true, true, true}}}}},
+      {"m", 202135.0},
+      {"s0", 1.5173083588973542},
+      {"T3", -4.6999999999684405},
+      {"T4", 1.0000000000673026},
+      {"mbeta", 1.847971861242387}}},
+     {{{"二等", {false, true, false, true, false, true}}, {"三等", {true, true, true, true, false, true}}, {"四等", {true, true, true, true, true, true}}, {"一级", {true, true, true, true, true, true}}, {"二级", {true, true, true, true, true, true}}}}},
     // SouthWestBase
     {{{{"w11", 4.600000000084492},
       {"w12", 0.7000000000061846},
@@ -146,8 +155,12 @@ inline const RealFigureReport kRealFigureReports[] = {
       {"md1", 13.390549745099783},
       {"md2", 17.40441794378788},
       {"mlog", 2.6363611131813074},
-      {"m", 164730.0}}},
-     {{{"二等", {false, true, false, true}}, {"三等", {true, true, true, true}}, {"四等", {true, true, true, true}}, {"一级", {true, true, true, true}}, {"二级", {true, true, true, true}}}}},
+      {"m", 164730.0},
+      {"s0", 2.185456556710929},
+      {"T3", 7.799999999951979},
+      {"T4", -2.499999999861302},
+      {"mbeta", 2.7193749281673685}}},
+     {{{"二等", {false, true, false, true, false, true}}, {"三等", {true, true, false, true, false, true}}, {"四等", {true, true, true, true, false, true}}, {"一级", {true, true, true, true, true, true}}, {"二级", {true, true, true, true, true, true}}}}},
     // NorthWestBase
     {{{{"w11", 0.8000000000947693},
       {"w12", -2.600000000154523},
@@ -191,8 +204,12 @@ inline const RealFigureReport kRealFigureReports[] = {
       {"md1", 8.372037739321744},
       {"md2", 8.898735893765894},
       {"mlog", 2.572284620751133},
-      {"m", 168834.0}}},
-     {{{"二等", {true, true, false, true}}, {"三等", {true, true, false, true}}, {"四等", {true, true, true, true}}, {"一级", {true, true, true, true}}, {"二级", {true, true, true, true}}}}},
+      {"m", 168834.0},
+      {"s0", 2.711450021147196},
+      {"T3", -8.100000000013097},
+      {"T4", 6.299999999953343},
+      {"mbeta", 3.064582625206074}}},
+     {{{"二等", {true, true, false, false, false, true}}, {"三等", {true, true, false, true, false, true}}, {"四等", {true, true, true, true, false, true}}, {"一级", {true, true, true, true, true, true}}, {"二级", {true, true, true, true, true, true}}}}},
     // WideFigure
     {{{{"w11", 1.399999999910051},
       {"w12", -0.7000000001085027},
@@ -236,8 +253,12 @@ inline const RealFigureReport kRealFigureReports[] = {
       {"md1", 13.203540384929205},
       {"md2", 13.609761198641063},
       {"mlog", 1.6755170066234029},
-      {"m", 259197.0}}},
-     {{{"二等", {true, true, false, true}}, {"三等", {true, true, true, true}}, {"四等", {true, true, true, true}}, {"一级", {true, true, true, true}}, {"二级", {true, true, true, true}}}}},
+      {"m", 259197.0},
+      {"s0", 1.251516917674903},
+      {"T3", -2.7000000000384716},
+      {"T4", 3.399999999942338},
+      {"mbeta", 1.3322912594385312}}},
+     {{{"二等", {true, true, true, true, false, true}}, {"三等", {true, true, true, true, true, true}}, {"四等", {true, true, true, true, true, true}}, {"一级", {true, true, true, true, true, true}}, {"二级", {true, true, true, true, true, true}}}}},
 };
 
 }  // namespace kestavo::testing

@@ -24,13 +24,32 @@ done
 grep -q '^1,Text26,1/131348,text' "$dir/out.csv" || fail "csv: the first figure's 1/m is missing"
 grep -q '^2,stop,计算中止：A、B 两点的坐标相同' "$dir/out.csv" || fail "csv: the second figure's stop is missing"
 grep -q '^3,stop,B点横座标 Yb：未填写。' "$dir/out.csv" || fail "csv: the third figure's empty cell is missing"
-grep -q '^1,check.mb,合格,text' "$dir/out.csv" || fail "csv: the grade's verdict is missing"
+grep -q '^1,check.mbeta,合格,text' "$dir/out.csv" || fail "csv: the grade's verdict is missing"
+grep -q '^1,check.mb,' "$dir/out.csv" && fail "csv: the window's mb is still judged"
 [ "$(grep -c '<section class="figure"' "$dir/out.html")" -eq 3 ] || fail "html: not three figures"
 [ "$(grep -c 'page-break-before:always' "$dir/out.html")" -ge 2 ] || fail "html: figures do not start new pages"
 [ "$(grep -c '^Kestavo 大地四边形平差成果$' "$dir/out.text")" -eq 3 ] || fail "text: not three figures"
 
 # All calculated: exit 0.
 "$report" --format csv "$dir/good.csv" >/dev/null || fail "a good job did not exit 0"
+# All calculated, but over a grade's limit (二等: the weakest side, T3) or
+# with an angle suspected of a blunder (b(3) typed 25.50259 for 25.05259):
+# exit 3, in every format; a stop still wins with 2.
+slip=${good/25.05259/25.50259}
+printf '%s\r\n%s\r\n' "$header" "$slip" >"$dir/slip.csv"
+printf '%s\r\n%s\r\n%s\r\n' "$header" "$slip" "$stops" >"$dir/slip-stop.csv"
+for format in text html csv; do
+  "$report" --format "$format" --grade 二等 "$dir/good.csv" >/dev/null
+  [ $? -eq 3 ] || fail "$format: a figure over 二等's limits did not exit 3"
+  "$report" --format "$format" "$dir/slip.csv" >"$dir/slip-out.$format"
+  [ $? -eq 3 ] || fail "$format: a suspected blunder did not exit 3"
+  grep -q 'b(3) 可能有粗差，约 +27' "$dir/slip-out.$format" || [ "$format" = csv ] ||
+    fail "$format: the suspect is not named"
+  "$report" --format "$format" "$dir/slip-stop.csv" >/dev/null
+  [ $? -eq 2 ] || fail "$format: a stop beside a suspect did not exit 2"
+done
+grep -q '^1,suspect,b3,text' "$dir/slip-out.csv" || fail "csv: the suspect is missing"
+grep -q '^1,check.weakest,' "$dir/slip-out.csv" && fail "csv: a verdict without a grade"
 # Standard input.
 "$report" --format csv - <"$dir/good.csv" | grep -q '^1,Xp1,' || fail "standard input was not read"
 

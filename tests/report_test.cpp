@@ -99,12 +99,14 @@ TEST(ReportTest, UnitsFollowTheQuantity) {
   const std::pair<const char*, const char*> units[] = {
       {"Xa", ""},   {"B1", ""},      {"w11", "s"},       {"w22", "logunit"}, {"v8", "s"},
       {"adj1", "deg"}, {"S0", "m"},  {"alphaP2A", "deg"}, {"YAc", "m"},      {"mb", "s"},
-      {"md2", "mm"}, {"mlog", "logunit"}, {"m", ""}};
+      {"md2", "mm"}, {"mlog", "logunit"}, {"m", ""}, {"s0", "s"}, {"T3", "s"}, {"T4", "s"},
+      {"mbeta", "s"}, {"rel.AP1", ""}, {"rel.P1P2", ""}, {"weakest", "text"}, {"ell1.a", "mm"},
+      {"ell2.b", "mm"}, {"ell2.phi", "deg"}, {"r1", ""}, {"wtest8", ""}, {"suspect", "text"}};
   for (const auto& [key, unit] : units) EXPECT_EQ(rows.at(key).unit, unit) << key;
 }
 
 TEST(ReportTest, EachGradesVerdictsAgreeWithTheTranscription) {
-  const char* checks[] = {"check.w11", "check.w12", "check.mb", "check.m"};
+  const char* checks[] = {"check.w11", "check.w12", "check.T3", "check.T4", "check.mbeta", "check.m"};
   for (std::size_t f = 0; f < std::size(kRealFigures); ++f) {
     SCOPED_TRACE(kRealFigures[f].name);
     for (const auto& [name, within] : kRealFigureReports[f].verdicts) {
@@ -113,8 +115,9 @@ TEST(ReportTest, EachGradesVerdictsAgreeWithTheTranscription) {
       ASSERT_TRUE(grade);
       const auto rows = byKey(reportOf(figureOf(kRealFigures[f]), *grade));
       EXPECT_EQ(rows.at("grade").value, name);
-      for (int c = 0; c < 4; ++c)
+      for (std::size_t c = 0; c < std::size(checks); ++c)
         EXPECT_EQ(rows.at(checks[c]).value, within[c] ? "合格" : "超限") << checks[c];
+      EXPECT_FALSE(rows.count("check.mb"));
     }
   }
 }
@@ -166,7 +169,11 @@ TEST(ReportTest, StoppedCalculationReportsWhatWasReachedAndTheStop) {
     EXPECT_EQ(rows.at("Text13").value, "");
     EXPECT_EQ(rows.count("w11"), report.wrote(6) ? 1u : 0u);
     EXPECT_EQ(rows.count("mb"), report.wrote(10) ? 1u : 0u);
-    EXPECT_EQ(rows.count("check.mb"), report.wrote(10) ? 1u : 0u);
+    // The checker's statistics belong to a finished calculation only.
+    for (const char* key : {"s0", "T3", "mbeta", "rel.P1P2", "weakest", "ell1.a", "r1", "wtest8",
+                            "suspect", "check.T3", "check.mbeta", "check.weakest"})
+      EXPECT_FALSE(rows.count(key)) << key;
+    EXPECT_EQ(report.conclusion(), "结论：计算中止，没有评定。");
     EXPECT_NE(reportText(report).find("本次计算已中止"), std::string::npos);
   }
 }

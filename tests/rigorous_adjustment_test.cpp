@@ -5,12 +5,12 @@
 // that close.
 #include <gtest/gtest.h>
 
-#include <Eigen/Dense>
 #include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "parametric_adjustment.h"
 #include "random_figure.h"
 #include "scripted_form.h"
 #include "whole_run.h"
@@ -18,57 +18,11 @@
 namespace kestavo {
 namespace {
 
-using testing::angleAt;
-using testing::AngleDef;
 using testing::Figure;
-using testing::kAngles;
-using testing::kDegreesPerRadian;
 using testing::kSecondsPerDegree;
-using testing::Point;
+using testing::Parametric;
 using testing::Random;
 using testing::randomFigure;
-
-struct Rigorous {
-  Point P1, P2;
-  double m0;  // unit-weight error, seconds
-};
-
-// Gauss-Newton on the eight angle observation equations; unknowns X, Y of
-// P1 and P2, equal weights.
-Rigorous parametricAdjustment(const Figure& figure) {
-  std::array<Point, 4> p = figure.points;  // start from the true points
-  Eigen::Matrix<double, 8, 1> residual;    // observed - computed, seconds
-  for (int iteration = 0; iteration < 20; ++iteration) {
-    Eigen::Matrix<double, 8, 4> design = Eigen::Matrix<double, 8, 4>::Zero();
-    for (int j = 0; j < 8; ++j) {
-      const AngleDef& a = kAngles[j];
-      double turned = figure.observed[j] - angleAt(p, a);
-      if (turned > 180) turned -= 360;
-      if (turned < -180) turned += 360;
-      residual(j) = turned * kSecondsPerDegree;
-      // d azimuth(v -> q) / d q = (-dy, dx) / d^2 radians per metre.
-      for (const auto& [point, sign] : {std::pair{a.from, 1.0}, std::pair{a.to, -1.0}}) {
-        const double dx = p[point][0] - p[a.vertex][0], dy = p[point][1] - p[a.vertex][1];
-        const double scale = sign * kDegreesPerRadian * kSecondsPerDegree / (dx * dx + dy * dy);
-        const double dX = -dy * scale, dY = dx * scale;
-        if (point >= 2) design(j, 2 * (point - 2)) += dX, design(j, 2 * (point - 2) + 1) += dY;
-        if (a.vertex >= 2)
-          design(j, 2 * (a.vertex - 2)) -= dX, design(j, 2 * (a.vertex - 2) + 1) -= dY;
-      }
-    }
-    const Eigen::Vector4d step =
-        (design.transpose() * design).ldlt().solve(design.transpose() * residual);
-    p[2][0] += step(0), p[2][1] += step(1), p[3][0] += step(2), p[3][1] += step(3);
-    if (step.cwiseAbs().maxCoeff() < 1e-9) break;
-  }
-  for (int j = 0; j < 8; ++j) {
-    double turned = figure.observed[j] - angleAt(p, kAngles[j]);
-    if (turned > 180) turned -= 360;
-    if (turned < -180) turned += 360;
-    residual(j) = turned * kSecondsPerDegree;
-  }
-  return {p[2], p[3], std::sqrt(residual.squaredNorm() / 4)};  // redundancy 8 - 4
-}
 
 TEST(RigorousAdjustmentTest, ThousandRandomFiguresAgree) {
   Random random(20261212);
@@ -79,11 +33,13 @@ TEST(RigorousAdjustmentTest, ThousandRandomFiguresAgree) {
         {figure.coordinates.begin(), figure.coordinates.end()}, {"P1", "B", "P2", "A"},
         {figure.packed.begin(), figure.packed.end()}));
     const AdjustWork work = testing::calculateWork(form);
-    const Rigorous rigorous = parametricAdjustment(figure);
+    const Parametric rigorous = testing::parametricAdjustment(figure);
+    const auto& P1 = rigorous.points[2];
+    const auto& P2 = rigorous.points[3];
 
     const double point =
-        std::max({std::fabs(work.Xp1 - rigorous.P1[0]), std::fabs(work.Yp1 - rigorous.P1[1]),
-                  std::fabs(work.Xp2 - rigorous.P2[0]), std::fabs(work.Yp2 - rigorous.P2[1])});
+        std::max({std::fabs(work.Xp1 - P1[0]), std::fabs(work.Yp1 - P1[1]),
+                  std::fabs(work.Xp2 - P2[0]), std::fabs(work.Yp2 - P2[1])});
     // The divisor 6 of mb against the figure's redundancy of 4.
     const double ratio = std::fabs(rigorous.m0 / (std::sqrt(6.0 / 4) * work.mb) - 1);
     const double closure = std::max(

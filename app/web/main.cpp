@@ -11,6 +11,7 @@
 #include "app/web/report_page.h"
 #include "app/web/web_form_port.h"
 #include "job/job_session.h"
+#include "report/job_report.h"
 
 namespace {
 
@@ -139,6 +140,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report_share() {
 }
 
 int main() {
+  kestavo::judgeCalculations(session, [] { return grade; });
   kestavo::web::buildPage();
   kestavo::web::buildJobPanel(session);
   kestavo::web::buildReportControls();

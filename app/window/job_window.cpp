@@ -63,6 +63,7 @@ JobWindow::JobWindow(const QString& storePath) : storePath_(storePath) {
     QFile::rename(storePath_, aside);
   }
   session_.setStore([this](const std::string& jobFile) { store(jobFile); });
+  judgeCalculations(session_, [this] { return panel_->grade(); });
 
   form_ = new Form1;
   form_->setParent(this);

@@ -120,6 +120,7 @@ def number_text(x, n):
 def compute(fig):
     Xa, Ya, Xb, Yb = (float(c) for c in fig["coords"])
     B = [0.0] + [packed_to_degrees(float(a)) for a in fig["angles"]]
+    O = list(B)  # the observed angles, kept
     out = {}
 
     # triangle closures and equal shares
@@ -286,6 +287,12 @@ def compute(fig):
     for j in range(1, 9):
         values["v%d" % j] = total[j]
         values["adj%d" % j] = B[j]
+    # The checker's statistics: sigma0 with redundancy 4, the closures of the
+    # triangles A-P1-P2 and B-P1-P2, and Ferrero's formula over all four.
+    values["s0"] = math.sqrt(sum(total[j] ** 2 for j in range(1, 9)) / 4)
+    values["T3"] = ((((O[1] + O[8]) + O[2]) + O[7]) - 180) * 3600
+    values["T4"] = ((((O[4] + O[5]) + O[3]) + O[6]) - 180) * 3600
+    values["mbeta"] = math.sqrt((w11 ** 2 + w12 ** 2 + values["T3"] ** 2 + values["T4"] ** 2) / 12)
     longer = ("AP1" if cf[3][1] == -0.75 else "BP1", "BP2" if cf[5][5] == -0.75 else "AP2")
     return texts, values, B, longer
 
@@ -342,7 +349,8 @@ GRADES = [("二等", 1.0, 3.5, 120000), ("三等", 1.8, 7.0, 70000), ("四等", 
 REPORT_KEYS = ["w11", "w12", "w21", "w22"] + ["v%d" % j for j in range(1, 9)] + \
     ["adj%d" % j for j in range(1, 9)] + \
     ["S0", "sAP1", "sBP1", "sBP2", "sAP2", "alphaAB", "alphaAP1", "alphaP1B", "alphaBP2", "alphaP2A",
-     "Xp1", "Yp1", "XBc", "YBc", "Xp2", "Yp2", "XAc", "YAc", "mb", "md1", "md2", "mlog", "m"]
+     "Xp1", "Yp1", "XBc", "YBc", "Xp2", "Yp2", "XAc", "YAc", "mb", "md1", "md2", "mlog", "m",
+     "s0", "T3", "T4", "mbeta"]
 
 
 def verdicts(values):
@@ -350,8 +358,8 @@ def verdicts(values):
     out = []
     shown = lambda x: float(number_text(x, 2))
     for name, angle, closure, weakest in GRADES:
-        out.append((name, [abs(shown(values["w11"])) <= closure, abs(shown(values["w12"])) <= closure,
-                           shown(values["mb"]) <= angle, values["m"] >= weakest]))
+        out.append((name, [abs(shown(values[t])) <= closure for t in ("w11", "w12", "T3", "T4")] +
+                   [shown(values["mbeta"]) <= angle, values["m"] >= weakest]))
     return out
 
 
@@ -366,8 +374,9 @@ def report_main():
     print()
     print("struct RealFigureReport {")
     print("  std::array<std::pair<const char*, double>, %d> numbers;" % len(REPORT_KEYS))
-    print("  // w11, w12, mb, 1/m within the limit, for 二等, 三等, 四等, 一级, 二级")
-    print("  std::array<std::pair<const char*, std::array<bool, 4>>, %d> verdicts;" % len(GRADES))
+    print("  // T1 = w11, T2 = w12, T3, T4, m_beta and the window's 1/m within the limit,")
+    print("  // for 二等, 三等, 四等, 一级, 二级")
+    print("  std::array<std::pair<const char*, std::array<bool, 6>>, %d> verdicts;" % len(GRADES))
     print("};")
     print()
     print("inline const RealFigureReport kRealFigureReports[] = {")
