@@ -194,6 +194,51 @@ class JobWindowTest : public QObject {
     QVERIFY2(statusText(byPrompts).contains("逐项输入（"), qPrintable(statusText(byPrompts)));
   }
 
+  // After each calculation the status line says the report's conclusion:
+  // the grade's verdict, and a suspected blunder with or without a grade.
+  void theStatusLineGivesTheVerdictAndNamesASuspect() {
+    struct Case {
+      const char* name;
+      const char* b3;
+      int gradeIndex;  // in the panel's list: 0 不评定, 1 二等, 2 三等
+      const char* says;
+    };
+    const Case cases[] = {
+        {"clean, no grade", "25.05259", 0, "结论：未发现粗差（未评定等级）。"},
+        {"clean, 三等", "25.05259", 2, "结论：合格（三等）。"},
+        {"clean, 二等", "25.05259", 1, "超限（二等）：三角形 T3 闭合差 3.80″"},
+        {"slip, no grade", "25.50259", 0, "结论：b(3) 可能有粗差，约 +27"},
+        {"slip, 三等", "25.50259", 2, "结论：b(3) 可能有粗差，约 +27"},
+    };
+    for (const Case& c : cases) {
+      JobWindow w(store("verdict.csv"));
+      w.show();
+      auto values = realFigureValues(kestavo::testing::kRealFigures[0]);
+      values[columnIndex(Column::B3)] = QString::fromUtf8(c.b3);
+      typeFigure(w, values);
+      w.panel().findChild<QComboBox*>(QStringLiteral("Grade"))->setCurrentIndex(c.gradeIndex);
+      QTest::mouseClick(w.panel().calculateButton(), Qt::LeftButton);
+      QVERIFY2(statusText(w).contains("完成："), qPrintable(c.name));
+      QVERIFY2(statusText(w).contains(QString::fromUtf8(c.says)),
+               qPrintable(QString::fromUtf8(c.name) + ": " + statusText(w)));
+    }
+    // The prompt route says the same.
+    JobWindow byPrompts(store("verdict-prompts.csv"));
+    byPrompts.show();
+    auto values = realFigureValues(kestavo::testing::kRealFigures[0]);
+    values[columnIndex(Column::B3)] = QStringLiteral("25.50259");
+    std::deque<QString> replies;
+    for (int k = 1; k <= 4; ++k) replies.insert(replies.end(), {values[k], ""});
+    for (int k = 5; k <= 8; ++k) replies.push_back(values[k]);
+    for (int k = 9; k <= 16; ++k) replies.insert(replies.end(), {values[k], ""});
+    PromptAnswerer answerer(replies);
+    QTest::mouseClick(byPrompts.form().command(1), Qt::LeftButton);
+    QVERIFY(answerer.done());
+    QVERIFY2(statusText(byPrompts).contains("逐项输入（") &&
+                 statusText(byPrompts).contains("b(3) 可能有粗差"),
+             qPrintable(statusText(byPrompts)));
+  }
+
   void aStopShowsItsMessageAndKeepsTheFields() {
     JobWindow w(store("stop.csv"));
     w.show();

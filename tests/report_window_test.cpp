@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -34,6 +35,7 @@ namespace {
 struct ReadPlot {
   double scale = 0, metresPerUnit = 0, east0 = 0, north0 = 0;
   std::map<QString, QPointF> points;  // "P1" -> (cx, cy)
+  std::map<QString, QPointF> ellipseAxes;  // "P1" -> (rx, ry)
   QString stated;
 };
 
@@ -50,6 +52,8 @@ ReadPlot readPlot(const std::string& svg) {
       plot.north0 = a.value("data-north0").toDouble();
     } else if (xml.name() == QLatin1String("circle") && a.value("id").startsWith(QLatin1String("point-"))) {
       plot.points[a.value("id").mid(6).toString()] = {a.value("cx").toDouble(), a.value("cy").toDouble()};
+    } else if (xml.name() == QLatin1String("ellipse") && a.value("id").startsWith(QLatin1String("error-"))) {
+      plot.ellipseAxes[a.value("id").mid(6).toString()] = {a.value("rx").toDouble(), a.value("ry").toDouble()};
     } else if (a.value("id") == QLatin1String("plot-scale")) {
       plot.stated = xml.readElementText();
     }
@@ -76,6 +80,56 @@ void checkDrawnToScale(const Report& report) {
     QVERIFY2(std::fabs(plot.east0 + at.x() * plot.metresPerUnit - east) <= tolerance, qPrintable(name));
     QVERIFY2(std::fabs(plot.north0 - at.y() * plot.metresPerUnit - north) <= tolerance, qPrintable(name));
     QVERIFY(at.x() > 0 && at.x() < kPlotWidthUnits && at.y() > 0 && at.y() < kPlotHeightUnits);
+  }
+}
+
+// Whether the ellipses' blue stroke passes within two pixels of `at`.
+bool strokeNear(const QImage& image, QPointF at) {
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) {
+      const QPoint p(int(std::lround(at.x())) + dx, int(std::lround(at.y())) + dy);
+      if (!image.rect().contains(p)) continue;
+      const QColor c = image.pixelColor(p);
+      if (c.blue() > 150 && c.red() < 100 && c.green() < 130) return true;
+    }
+  return false;
+}
+
+// The error ellipses as Qt's SVG renderer draws them: the semi-axes at
+// the stated magnification and scale, the major axis at the azimuth φ.
+void checkEllipsesDrawn(const Report& report) {
+  const std::string svg = figurePlotSvg(report);
+  const ReadPlot plot = readPlot(svg);
+  const auto factorAt = plot.stated.indexOf(QStringLiteral("误差椭圆放大 "));
+  QVERIFY2(factorAt > 0, qPrintable(plot.stated));
+  const double factor = plot.stated.mid(factorAt + 7).section(' ', 0, 0).toDouble();
+  QVERIFY(factor > 0);
+  QSvgRenderer renderer(QByteArray::fromStdString(svg));
+  QVERIFY(renderer.isValid());
+  QImage image(int(kPlotWidthUnits), int(kPlotHeightUnits), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(0, 0, kPlotWidthUnits, kPlotHeightUnits));
+  }
+  for (int k = 0; k < 2; ++k) {
+    const QString id = k == 0 ? QStringLiteral("P1") : QStringLiteral("P2");
+    const ErrorEllipse& e = report.statistics->ellipse[k];
+    QVERIFY2(plot.ellipseAxes.count(id), qPrintable(id));
+    const QPointF axes = plot.ellipseAxes.at(id);
+    const double unitsPerMm = factor / 1000 / plot.metresPerUnit;
+    QVERIFY(std::fabs(axes.x() - e.a * unitsPerMm) <= 0.006);
+    QVERIFY(std::fabs(axes.y() - e.b * unitsPerMm) <= 0.006);
+    // Drawn by Qt's SVG renderer at one pixel per unit: the ends of both
+    // axes lie on the stroke, the major one at the azimuth φ (north up).
+    const QPointF centre = plot.points.at(id);
+    const double rad = e.phi * M_PI / 180;
+    const QPointF major(std::sin(rad), -std::cos(rad)), minor(std::cos(rad), std::sin(rad));
+    for (const QPointF& end : {centre + major * axes.x(), centre - major * axes.x(),
+                               centre + minor * axes.y(), centre - minor * axes.y()})
+      QVERIFY2(strokeNear(image, end), qPrintable(QStringLiteral("%1: no stroke at (%2, %3), φ %4°")
+                                                      .arg(id).arg(end.x()).arg(end.y()).arg(e.phi)));
   }
 }
 
@@ -107,6 +161,7 @@ class ReportWindowTest : public QObject {
       const Report report = buildReport(kestavo::testing::jobFigure(real), 1, Grade::None, "", "0");
       QVERIFY(report.hasCoordinates());
       checkDrawnToScale(report);
+      checkEllipsesDrawn(report);
       if (QTest::currentTestFailed()) qWarning() << real.name;
     }
   }

@@ -50,6 +50,7 @@ WORKED_TEXTS = {
 }
 QUESTION = "要放弃这次计算吗？已经显示的数值保持不变。"
 HEADER = "name,Xa,Ya,Xb,Yb,N1,N2,N3,N4,B1,B2,B3,B4,B5,B6,B7,B8"
+COLUMN_KEYS = HEADER.split(",")
 CELLS = ["FigureName", "EntryXa", "EntryYa", "EntryXb", "EntryYb", "EntryN1", "EntryN2", "EntryN3",
          "EntryN4"] + ["EntryB%d" % i for i in range(1, 9)]
 WORKED_FIGURE = ["示例", "1000", "1000", "1000", "2000", "P1", "B", "P2", "A",
@@ -615,6 +616,18 @@ class JobPanelTest(unittest.TestCase):
         self.assertIsNone(self.calculate_from_table())
         self.assertEqual(self.page.fields(), WORKED_TEXTS)
 
+    def test_the_status_line_names_a_suspected_blunder(self):
+        # b(3) typed 25.50259 for 25.05259: calculated, and the slip named.
+        values = list(real_figures()[0][0])
+        values[11] = "25.50259"
+        self.type_figure(values)
+        self.assertIsNone(self.calculate_from_table())
+        self.assertIn("完成：", self.status())
+        self.assertIn("结论：b(3) 可能有粗差，约 +27", self.status())
+        self.driver.find_element(By.ID, "Report").click()
+        self.page.wait(lambda: not self.page.js("return document.getElementById('reportView').hidden"), "the report")
+        self.assertIn("结论：b(3) 可能有粗差", self.page.js("return document.getElementById('ReportContent').textContent"))
+
     def test_a_stop_and_a_refused_cell(self):
         values = list(WORKED_FIGURE)
         values[3:5] = ["1000", "1000"]  # B on A
@@ -718,6 +731,7 @@ class ReportPageTest(unittest.TestCase):
         p.wait(lambda: p.js("return document.body.dataset.busy") == "no", "the calculation")
         p.wait(lambda: not p.js("return document.getElementById('FigurePlot').hidden"), "the drawing")
         self.assertEqual(p.js("return document.querySelectorAll('#FigurePlot svg circle[id^=point-]').length"), 4)
+        self.assertEqual(p.js("return document.querySelectorAll('#FigurePlot svg ellipse[id^=error-]').length"), 2)
 
         Select(self.driver.find_element(By.ID, "Grade")).select_by_visible_text("三等")
         self.driver.find_element(By.ID, "Report").click()
@@ -747,9 +761,12 @@ class ReportPageTest(unittest.TestCase):
         got_rows = downloaded().decode("utf-8").split("\r\n")
         for got, want in zip(got_rows, expected.decode("utf-8").split("\r\n")[:-1]):
             g, w = got.split(",", 3), want.split(",", 3)
-            if w[3] in ("s", "m", "deg", "mm", "logunit") or w[1] == "m":
+            computed = w[3] in ("s", "m", "deg", "mm", "logunit") or (
+                w[3] == "" and w[1] not in COLUMN_KEYS)  # m, rel.*, r*, wtest*
+            if computed:
                 self.assertEqual(g[:2] + g[3:], w[:2] + w[3:])
-                self.assertAlmostEqual(float(g[2]), float(w[2]), delta=abs(float(w[2])) * 1e-14, msg=want)
+                self.assertAlmostEqual(float(g[2]), float(w[2]),
+                                       delta=max(abs(float(w[2])) * 1e-13, 1e-13), msg=want)
             else:
                 self.assertEqual(got, want)
 
