@@ -1,5 +1,6 @@
-# Configures and builds; sourced by the scripts. The compiler's output is
-# shown only when the build fails.
+# Configures and builds; sourced by the scripts. The build tool's progress
+# lines are shown as it goes, on standard
+# error; the compiler's output only when the build fails.
 #   kestavo_build DIR [cmake options...] [-- build options...]
 kestavo_build() {
   local dir=$1
@@ -8,11 +9,20 @@ kestavo_build() {
   while [ $# -gt 0 ] && [ "$1" != "--" ]; do configure+=("$1"); shift; done
   [ $# -gt 0 ] && shift
   build=("$@")
-  local log
-  if ! log=$(cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${configure[@]}" 2>&1 &&
-             cmake --build "$dir" -j"$(nproc)" "${build[@]}" 2>&1); then
-    printf '%s\n' "$log" >&2
-    echo "build in $dir failed" >&2
+  mkdir -p "$dir"
+  local log=$dir/build.log
+  if ! cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${configure[@]}" >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "configuring $dir failed" >&2
+    return 1
+  fi
+  # Progress on standard error, so that a script's own output stays its own.
+  cmake --build "$dir" -j"$(nproc)" "${build[@]}" 2>&1 | tee -a "$log" |
+    { grep --line-buffered -E '^\[ *[0-9]+%\]' >&2 || true; }
+  local status=${PIPESTATUS[0]}
+  if [ "$status" -ne 0 ]; then
+    cat "$log" >&2
+    echo "build in $dir failed (the whole output is in $log)" >&2
     return 1
   fi
 }
