@@ -4,8 +4,13 @@
 #include "app/window/job_window.h"
 
 #include <iconv.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -237,6 +242,42 @@ class JobWindowTest : public QObject {
     QVERIFY2(statusText(byPrompts).contains("逐项输入（") &&
                  statusText(byPrompts).contains("b(3) 可能有粗差"),
              qPrintable(statusText(byPrompts)));
+  }
+
+  // A save that cannot be completed (here a file-size limit, as a full disk
+  // does) leaves the previous copy whole and says so, for a small job too,
+  // whose bytes reach the disk only when the file is closed.
+  void aFailedSaveKeepsThePreviousCopy() {
+    const QString path = store("full-disk.csv");
+    const QByteArray previous = QByteArray("name,Xa\r\n") + QByteArray(4000, 'x') + "\r\n";
+    {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(previous);
+    }
+    JobWindow w(store("full-disk-kept.csv"));
+    typeFigure(w, realFigureValues(kestavo::testing::kRealFigures[0]));
+    const std::size_t size = w.session().fileText().size();
+    QVERIFY2(size > 200 && size < 16 * 1024, "a small job, held in Qt's buffer until the end");
+
+    struct rlimit old {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = old;
+    limited.rlim_cur = 100;  // bytes
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool saved = w.savePath(path);
+    const QString status = statusText(w);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(!saved);
+    QVERIFY2(status.contains("无法保存"), qPrintable(status));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), previous);
+    QCOMPARE(QDir(folder_.path()).entryList({"full-disk.csv*"}, QDir::Files),
+             QStringList{"full-disk.csv"});
   }
 
   void aStopShowsItsMessageAndKeepsTheFields() {

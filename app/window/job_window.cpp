@@ -7,12 +7,12 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QTimer>
 
 #include "app/window/commands.h"
+#include "app/window/file_writing.h"
 #include "app/window/form1.h"
 #include "app/window/job_panel.h"
 #include "app/window/report_window.h"
@@ -29,19 +29,6 @@ std::optional<QByteArray> readLimited(const QString& path, std::size_t limit) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   return file.read(static_cast<qint64>(limit) + 1);
-}
-
-// Written to a new file that replaces the old one only when complete: a
-// crash mid-write leaves the previous copy.
-QString writeAtomically(const QString& path, const std::string& bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) ||
-      file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-          static_cast<qint64>(bytes.size()) ||
-      !file.commit())
-    return file.errorString();
-  return {};
 }
 
 }  // namespace

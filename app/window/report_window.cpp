@@ -8,11 +8,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "app/window/file_writing.h"
 #include "app/window/report_document.h"
 #include "report/job_report.h"
 #include "report/report_csv.h"
@@ -22,11 +22,7 @@ namespace kestavo::window {
 namespace {
 
 bool writeFile(const QString& path, const std::string& bytes) {
-  QSaveFile file(path);
-  return file.open(QIODevice::WriteOnly) &&
-         file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
-             static_cast<qint64>(bytes.size()) &&
-         file.commit();
+  return writeAtomically(path, bytes).isEmpty();
 }
 
 QPushButton* command(const char* name, const QString& text, QWidget* parent) {
