@@ -28,8 +28,10 @@ bool isColumn(int index) { return index >= 0 && index < kestavo::kColumnCount; }
 void tellOutcome(const kestavo::RunResult& result) {
   kestavo::web::showStatus(session);
   // The figure drawn at once, so that a mirrored one is seen.
-  if (result.outcome == kestavo::Outcome::Finished || result.outcome == kestavo::Outcome::Stopped)
+  if (result.outcome == kestavo::Outcome::Finished || result.outcome == kestavo::Outcome::Stopped) {
     kestavo::web::showPlot(session, grade);
+    kestavo::web::refreshShownReport(session, grade);
+  }
   if (result.outcome == kestavo::Outcome::Stopped) kestavo::web::stopMessageOnPage(result.message);
   if (result.outcome == kestavo::Outcome::Refused && result.cell)
     kestavo::web::focusCell(*result.cell);

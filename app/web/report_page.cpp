@@ -23,6 +23,15 @@ EM_JS(void, js_showReport, (const char* html), {
   Kestavo.showReport(UTF8ToString(html));
 });
 
+EM_JS(int, js_reportShown, (), {
+  return document.getElementById("reportView").hidden ? 0 : 1;
+});
+
+// The report's content anew, where it stands, without moving the focus.
+EM_JS(void, js_replaceReport, (const char* html), {
+  document.getElementById("ReportContent").innerHTML = UTF8ToString(html);
+});
+
 EM_JS(void, js_downloadBytes, (const char* name, const char* type, const char* bytes, int length), {
   Kestavo.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + length), UTF8ToString(type));
 });
@@ -43,6 +52,14 @@ void download(const std::string& name, const char* type, const std::string& byte
   js_downloadBytes(name.c_str(), type, bytes.data(), static_cast<int>(bytes.size()));
 }
 
+std::string reportMarkup(const JobSession& session, Grade grade) {
+  const auto reports = jobReports(session, grade);
+  std::string html;
+  for (std::size_t i = 0; i < reports.size(); ++i) html += reportHtmlFigure(reports[i], i == 0);
+  if (reports.empty()) html = "<p>作业中还没有输入任何图形。</p>";
+  return html;
+}
+
 }  // namespace
 
 void buildReportControls() {
@@ -54,11 +71,11 @@ void showPlot(const JobSession& session, Grade grade) {
 }
 
 void showReport(const JobSession& session, Grade grade) {
-  const auto reports = jobReports(session, grade);
-  std::string html;
-  for (std::size_t i = 0; i < reports.size(); ++i) html += reportHtmlFigure(reports[i], i == 0);
-  if (reports.empty()) html = "<p>作业中还没有输入任何图形。</p>";
-  js_showReport(html.c_str());
+  js_showReport(reportMarkup(session, grade).c_str());
+}
+
+void refreshShownReport(const JobSession& session, Grade grade) {
+  if (js_reportShown()) js_replaceReport(reportMarkup(session, grade).c_str());
 }
 
 void downloadReportHtml(const JobSession& session, Grade grade) {

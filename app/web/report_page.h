@@ -12,6 +12,9 @@ void buildReportControls();
 void showPlot(const JobSession& session, Grade grade);
 // Shows the report of every figure of the job in the page.
 void showReport(const JobSession& session, Grade grade);
+// Builds the report shown in the page anew, if it is shown, so that it
+// never stands beside a later calculation unchanged.
+void refreshShownReport(const JobSession& session, Grade grade);
 void downloadReportHtml(const JobSession& session, Grade grade);
 void downloadReportCsv(const JobSession& session, Grade grade);
 void copyReport(const JobSession& session, Grade grade);

@@ -617,16 +617,24 @@ class JobPanelTest(unittest.TestCase):
         self.assertEqual(self.page.fields(), WORKED_TEXTS)
 
     def test_the_status_line_names_a_suspected_blunder(self):
-        # b(3) typed 25.50259 for 25.05259: calculated, and the slip named.
+        p = self.page
+        report = lambda: p.js("return document.getElementById('ReportContent').textContent")
         values = list(real_figures()[0][0])
+        self.type_figure(values)
+        self.assertIsNone(self.calculate_from_table())
+        self.assertIn("结论：未发现粗差（未评定等级）。", self.status())
+        self.driver.find_element(By.ID, "Report").click()
+        p.wait(lambda: not p.js("return document.getElementById('reportView').hidden"), "the report")
+        self.assertIn("结论：未发现粗差", report())
+        # b(3) typed 25.50259 for 25.05259: calculated, the slip named on the
+        # status line, and the report shown rebuilt at once.
         values[11] = "25.50259"
         self.type_figure(values)
         self.assertIsNone(self.calculate_from_table())
         self.assertIn("完成：", self.status())
         self.assertIn("结论：b(3) 可能有粗差，约 +27", self.status())
-        self.driver.find_element(By.ID, "Report").click()
-        self.page.wait(lambda: not self.page.js("return document.getElementById('reportView').hidden"), "the report")
-        self.assertIn("结论：b(3) 可能有粗差", self.page.js("return document.getElementById('ReportContent').textContent"))
+        p.wait(lambda: "结论：b(3) 可能有粗差" in report(), "the report rebuilt after the calculation")
+        self.assertNotIn("未发现粗差", report())
 
     def test_a_stop_and_a_refused_cell(self):
         values = list(WORKED_FIGURE)
