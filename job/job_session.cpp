@@ -60,22 +60,38 @@ void JobSession::select(int index) {
 void JobSession::addFigure() {
   job_.figures.emplace(job_.figures.begin() + current_ + 1);
   ++current_;
+  if (shown_ && *shown_ >= current_) ++*shown_;
   changed();
 }
 
 void JobSession::removeFigure() {
   if (job_.figures.size() == 1) {
     job_.figures[0] = Figure{};
+    if (shown_) shownEdited_ = true;
   } else {
     job_.figures.erase(job_.figures.begin() + current_);
+    // The window's figure is gone from the table: nothing left to disagree with.
+    if (shown_ && *shown_ == current_) shown_.reset();
+    else if (shown_ && *shown_ > current_) --*shown_;
     if (current_ == static_cast<int>(job_.figures.size())) --current_;
   }
   changed();
 }
 
 void JobSession::editCell(Column column, std::string text) {
-  job_.figures[current_][column] = std::move(text);
+  std::string& cell = job_.figures[current_][column];
+  if (cell == text) return;
+  cell = std::move(text);
+  if (shown_ && *shown_ == current_) {
+    shownEdited_ = true;
+    status_ = "表中数据已改动：窗口仍是 " + shownAt_ + " 的计算结果，请按表计算";
+  }
   changed();
+}
+
+std::optional<JobSession::Outdated> JobSession::windowOutdated() const {
+  if (!shown_ || !shownEdited_) return std::nullopt;
+  return Outdated{*shown_, shownAt_};
 }
 
 std::optional<std::string> JobSession::leaveCell(Column column) {
@@ -118,7 +134,15 @@ RunResult JobSession::calculateFromPrompts(FormPort& window,
 }
 
 void JobSession::ended(const char* route, const RunResult& result) {
-  const std::string when = std::string(route) + "（" + clockText() + "）";
+  const std::string clock = clockText();
+  const std::string when = std::string(route) + "（" + clock + "）";
+  // The window now shows this figure's results (some of them, after a stop
+  // or when given up), calculated from its cells as they stand.
+  if (result.outcome != Outcome::Refused) {
+    shown_ = current_;
+    shownAt_ = clock;
+    shownEdited_ = false;
+  }
   switch (result.outcome) {
     case Outcome::Finished:
       status_ = when + "完成：窗口显示" + figureNamed() + "的结果。";
@@ -138,18 +162,55 @@ void JobSession::ended(const char* route, const RunResult& result) {
   }
 }
 
+std::optional<std::string> JobSession::fileProblem(std::string_view bytes,
+                                                   const std::string& fileName) {
+  const JobFileRead read = readJobFile(bytes);
+  if (read.job) return std::nullopt;
+  status_ = fileName + "：" + read.problem;
+  return status_;
+}
+
+bool JobSession::jobHasInput() const {
+  for (const Figure& f : job_.figures)
+    if (f != Figure{}) return true;
+  return false;
+}
+
+std::string JobSession::openQuestion(const std::string& fileName) const {
+  return "当前作业中有 " + std::to_string(job_.figures.size()) + " 个图形。用“" + fileName +
+         "”中的图形替换当前作业，还是追加到当前作业之后？";
+}
+
 std::optional<std::string> JobSession::openFile(std::string_view bytes,
-                                                const std::string& fileName) {
+                                                const std::string& fileName, OpenChoice choice) {
   JobFileRead read = readJobFile(bytes);
   if (!read.job) {
     status_ = fileName + "：" + read.problem;
     return status_;
   }
-  job_ = std::move(*read.job);
-  const std::size_t count = job_.figures.size();
-  if (job_.figures.empty()) job_.figures.emplace_back();
-  current_ = 0;
-  status_ = "已打开 " + fileName + "：" + std::to_string(count) + " 个图形。";
+  const std::size_t count = read.job->figures.size();
+  if (choice == OpenChoice::Append && count > 0) {
+    if (job_.figures.size() + count > kMaxJobFigures) {
+      status_ = fileName + "：追加后作业将超过 " + std::to_string(kMaxJobFigures) +
+                " 个图形，没有追加。";
+      return status_;
+    }
+    // An empty figure left alone in the job makes room for the file's.
+    const bool onlyEmpty = job_.figures.size() == 1 && job_.figures[0] == Figure{};
+    if (onlyEmpty) job_.figures.clear();
+    current_ = static_cast<int>(job_.figures.size());
+    for (Figure& f : read.job->figures) job_.figures.push_back(std::move(f));
+    if (onlyEmpty && shown_) shownEdited_ = true;
+    status_ = "已追加 " + fileName + "：" + std::to_string(count) + " 个图形，作业共 " +
+              std::to_string(job_.figures.size()) + " 个图形。";
+  } else {
+    job_ = std::move(*read.job);
+    if (job_.figures.empty()) job_.figures.emplace_back();
+    current_ = 0;
+    // The window's results belong to a figure of the job that is gone.
+    if (shown_) shownEdited_ = true;
+    status_ = "已打开 " + fileName + "：" + std::to_string(count) + " 个图形。";
+  }
   changed();
   return std::nullopt;
 }
@@ -167,8 +228,8 @@ std::string JobSession::saveName() const {
   return name + ".csv";
 }
 
-void JobSession::saved(const std::string& fileName, std::size_t bytes) {
-  status_ = "已保存 " + fileName + "：" + std::to_string(job_.figures.size()) + " 个图形。";
+void JobSession::saved(const std::string& where, std::size_t bytes) {
+  status_ = "已保存到 " + where + "：" + std::to_string(job_.figures.size()) + " 个图形。";
   if (bytes > kMaxJobFileBytes)
     status_ += "文件大于 1 MiB，“打开…”不能再读入它；请把作业分成几个文件保存。";
 }

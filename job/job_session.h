@@ -21,6 +21,9 @@ struct RunResult {
   std::optional<Column> cell;  // the refused cell, for the focus
 };
 
+// What 打开… does with a file when the job already holds input.
+enum class OpenChoice { Replace, Append };
+
 // Runs one whole calculation through `form` and turns how it ended into
 // an outcome: a stop with its message, or the user giving up.
 RunResult runGuarded(FormPort& form);
@@ -71,15 +74,40 @@ class JobSession {
   // which, to show it).
   RunResult calculateFromPrompts(FormPort& window, const std::function<void(Column)>& cellChanged);
 
-  // Replaces the job with the file's; on a problem keeps the job as it was
-  // and gives the message. `fileName` is for the status line.
-  std::optional<std::string> openFile(std::string_view bytes, const std::string& fileName);
+  // Whether opening a file must first ask: the job holds some input that
+  // replacing it would lose.
+  bool jobHasInput() const;
+  // The question 打开… asks then; its answers are 替换当前作业,
+  // 追加到当前作业 and 取消.
+  std::string openQuestion(const std::string& fileName) const;
+  // Replaces the job with the file's, or appends the file's figures after
+  // the job's; on a problem keeps the job as it was and gives the message.
+  // `fileName` is for the status line.
+  std::optional<std::string> openFile(std::string_view bytes, const std::string& fileName,
+                                      OpenChoice choice = OpenChoice::Replace);
   std::string fileText() const;
   // "<figure name or kestavo>.csv", the name a download is given.
   std::string saveName() const;
-  // The job file was written: `bytes` long.
-  void saved(const std::string& fileName, std::size_t bytes);
+  // The job file was written to `where` (a path, or a download's name):
+  // `bytes` long.
+  void saved(const std::string& where, std::size_t bytes);
+
+  // The window shows the results of a calculation of a figure whose cells
+  // have been edited since: the figure's row and when the window's results
+  // were calculated ("16:05:12"). Empty while the window agrees with the
+  // table.
+  struct Outdated {
+    int figure;
+    std::string calculatedAt;
+  };
+  std::optional<Outdated> windowOutdated() const;
   void failed(const std::string& message) { status_ = message; }
+  // What the status line says next, for what the front end did (a report
+  // saved, an open given up).
+  void tell(const std::string& message) { status_ = message; }
+  // Whether a job file can be used, before anything is asked or changed:
+  // the problem, also on the status line, or nothing.
+  std::optional<std::string> fileProblem(std::string_view bytes, const std::string& fileName);
 
  private:
   void changed();
@@ -89,6 +117,11 @@ class JobSession {
 
   Job job_;
   int current_ = 0;
+  // The figure whose results the window shows, when it was calculated,
+  // and whether its cells changed since.
+  std::optional<int> shown_;
+  std::string shownAt_;
+  bool shownEdited_ = false;
   std::string status_;
   Store store_;
   Judge judge_;

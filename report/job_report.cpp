@@ -6,9 +6,24 @@ namespace kestavo {
 
 std::string localDateTime() { return localTimeText("%Y-%m-%d %H:%M:%S"); }
 
+namespace {
+
+// A report of the figure the window shows, whose cells changed since its
+// calculation, says that it and the window disagree.
+void noteOutdatedWindow(const JobSession& session, int figure, Report& report) {
+  const auto outdated = session.windowOutdated();
+  if (outdated && outdated->figure == figure)
+    report.note = "注意：窗口中仍是 " + outdated->calculatedAt +
+                  " 的计算结果，此后表中数据已改动；本报告按表中现在的数据计算，与窗口不同。";
+}
+
+}  // namespace
+
 Report currentFigureReport(const JobSession& session, Grade grade) {
-  return buildReport(session.figure(), session.current() + 1, grade, localDateTime(),
-                     programVersion());
+  Report report = buildReport(session.figure(), session.current() + 1, grade, localDateTime(),
+                              programVersion());
+  noteOutdatedWindow(session, session.current(), report);
+  return report;
 }
 
 std::vector<Report> jobReports(const JobSession& session, Grade grade) {
@@ -16,9 +31,11 @@ std::vector<Report> jobReports(const JobSession& session, Grade grade) {
   std::vector<Report> reports;
   const auto& figures = session.job().figures;
   for (std::size_t i = 0; i < figures.size(); ++i)
-    if (figures[i] != Figure{})
+    if (figures[i] != Figure{}) {
       reports.push_back(
           buildReport(figures[i], static_cast<int>(i + 1), grade, when, programVersion()));
+      noteOutdatedWindow(session, static_cast<int>(i), reports.back());
+    }
   return reports;
 }
 

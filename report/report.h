@@ -43,6 +43,7 @@ struct Report {
   Grade grade = Grade::None;
   ReportEnd end = ReportEnd::Finished;
   std::string message;   // the stop message, or why a cell was unusable
+  std::string note;      // what the reader must know first: the window shows another calculation
   std::vector<AngleFlag> flags;
   AdjustWork work;       // after the stages; B holds the adjusted angles
   std::array<double, 9> observed{};  // the angles as the calculation read them, degrees

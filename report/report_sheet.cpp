@@ -260,6 +260,7 @@ Sheet reportSheet(const Report& r) {
   sheet.lines.push_back("计算时间：" + r.when);
   sheet.lines.push_back("程序版本：Kestavo " + r.version);
   sheet.lines.push_back(gradeLine(r));
+  if (!r.note.empty()) sheet.lines.push_back(r.note);
   if (r.end == ReportEnd::Stopped)
     sheet.lines.push_back("本次计算已中止，以下只有中止前算出的数值。" + r.message);
   if (r.end == ReportEnd::Unusable)

@@ -3,9 +3,10 @@
 
 # The window needs Qt 6 Widgets (with Print Support) and the fonts that
 # stand in for its families; qt6-svg-dev draws the report's figure;
-# qt6-qpa-plugins brings the VNC platform for machines without a display.
+# qt6-qpa-plugins brings the VNC platform for machines without a display;
+# qt6-translations-l10n Qt's own dialogs in Chinese.
 KESTAVO_BUILD_PACKAGES=(cmake g++ make libgtest-dev qt6-base-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6
-                        fonts-arphic-uming fonts-liberation2 fonts-dejavu-core)
+                        qt6-translations-l10n fonts-arphic-uming fonts-liberation2 fonts-dejavu-core)
 # Eigen serves one test only: a rigorous least-squares adjustment to check
 # the condition adjustment against. pdfinfo checks the exported PDF report.
 KESTAVO_TEST_PACKAGES=(libeigen3-dev poppler-utils)

@@ -15,17 +15,21 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
 
 #include "app/layout.h"
 #include "app/window/form1.h"
 #include "app/window/job_panel.h"
+#include "app/window/report_window.h"
 #include "app/window/window_style.h"
 #include "job/job_file.h"
 #include "offscreen_setup.h"
 #include "prompt_answerer.h"
+#include "real_figure_job.h"
 #include "real_figures.h"
 
 using namespace kestavo;
@@ -90,6 +94,11 @@ std::string gb18030(const std::string& utf8) {
   iconv_close(cd);
   out.resize(to - out.data());
   return out;
+}
+
+QByteArray readFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void writeFile(const QString& path, const std::string& bytes) {
@@ -343,7 +352,8 @@ class JobWindowTest : public QObject {
       typeFigure(w, realFigureValues(kestavo::testing::kRealFigures[4]));
       QCOMPARE(w.panel().findChild<QComboBox*>("FigureList")->count(), 3);
       QVERIFY(w.savePath(saved));
-      QVERIFY2(statusText(w).startsWith("已保存 three.csv"), qPrintable(statusText(w)));
+      // Saving says where the file went.
+      QCOMPARE(statusText(w), "已保存到 " + QDir::toNativeSeparators(saved) + "：3 个图形。");
       savedBytes = w.session().fileText();
     }
     // The program started again: the job is there, the window empty.
@@ -359,6 +369,7 @@ class JobWindowTest : public QObject {
     const QString gb = store("three-gb.csv");
     writeFile(gb, gb18030(savedBytes.substr(3)));
     for (const QString& path : {saved, gb}) {
+      QFile::remove(store("other.csv"));
       JobWindow other(store("other.csv"));
       QVERIFY(other.openPath(path));
       QCOMPARE(other.session().fileText(), savedBytes);
@@ -366,6 +377,112 @@ class JobWindowTest : public QObject {
       other.panel().refresh();
       QCOMPARE(cell(other, Column::N1)->text(), QString("北山"));
       QVERIFY2(statusText(other).contains("3 个图形"), qPrintable(statusText(other)));
+    }
+  }
+
+  // Opening a file over a job that holds input asks first: replace, append
+  // or cancel; the job and its kept copy change only after the answer.
+  void openingOverInputAsksFirst() {
+    const QString file = store("two.csv");
+    {
+      Job two;
+      for (int f : {1, 2}) two.figures.push_back(kestavo::testing::jobFigure(kestavo::testing::kRealFigures[f]));
+      writeFile(file, writeJobFile(two));
+    }
+    struct Case {
+      const char* button;  // objectName of the answer, or "" for Escape
+      int figures;         // in the job after the answer
+      const char* name;    // the current figure's name after it
+    };
+    const Case cases[] = {{"openReplace", 2, kestavo::testing::kRealFigures[1].name},
+                          {"openAppend", 3, kestavo::testing::kRealFigures[1].name},
+                          {"openCancel", 1, kestavo::testing::kRealFigures[0].name},
+                          {"", 1, kestavo::testing::kRealFigures[0].name}};
+    for (const Case& c : cases) {
+      const QString kept = store("asks-kept.csv");
+      QFile::remove(kept);
+      JobWindow w(kept);
+      w.show();
+      typeFigure(w, realFigureValues(kestavo::testing::kRealFigures[0]));
+      const QByteArray keptBefore = readFile(kept);
+      QString asked;
+      QByteArray keptWhileAsked;
+      QTimer answer;
+      answer.setInterval(5);
+      QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !asked.isEmpty()) return;
+        asked = box->text();
+        keptWhileAsked = readFile(kept);
+        QStringList buttons;
+        for (auto* b : box->buttons()) buttons << b->text();
+        QCOMPARE(buttons.size(), 3);
+        if (*c.button)
+          box->findChild<QPushButton*>(c.button)->click();
+        else
+          QTest::keyClick(box, Qt::Key_Escape);
+      });
+      answer.start();
+      const bool opened = w.openPath(file);
+      answer.stop();
+      QVERIFY2(asked.contains("替换当前作业") || asked.contains("追加到当前作业之后"), qPrintable(asked));
+      QCOMPARE(keptWhileAsked, keptBefore);
+      QCOMPARE(opened, c.figures != 1);
+      QCOMPARE(int(w.session().job().figures.size()), c.figures);
+      QCOMPARE(w.session().figure()[Column::Name], std::string(c.name));
+      if (!opened) {
+        QCOMPARE(readFile(kept), keptBefore);
+        QVERIFY2(statusText(w).startsWith("没有打开 two.csv"), qPrintable(statusText(w)));
+      }
+    }
+    // An empty job opens without a question.
+    QFile::remove(store("asks-empty.csv"));
+    JobWindow empty(store("asks-empty.csv"));
+    QVERIFY(empty.openPath(file));
+    QCOMPARE(int(empty.session().job().figures.size()), 2);
+  }
+
+  // Edited after its calculation, a figure's table and the window disagree:
+  // the status line says so, and so does a report made then.
+  void editingAfterACalculationSaysTheWindowIsOutdated() {
+    QFile::remove(store("stale.csv"));
+    JobWindow w(store("stale.csv"));
+    w.show();
+    typeFigure(w, realFigureValues(kestavo::testing::kRealFigures[0]));
+    QTest::mouseClick(w.panel().calculateButton(), Qt::LeftButton);
+    QVERIFY(!statusText(w).startsWith("表中数据已改动"));
+    const QString xp1 = w.form().field(Field{14})->text();
+    QLineEdit* b3 = cell(w, Column::B3);
+    b3->setFocus();
+    b3->end(false);
+    QTest::keyClick(b3, Qt::Key_1);
+    QVERIFY2(QRegularExpression("^表中数据已改动：窗口仍是 \\d\\d:\\d\\d:\\d\\d 的计算结果，请按表计算$")
+                 .match(statusText(w)).hasMatch(),
+             qPrintable(statusText(w)));
+    QCOMPARE(w.form().field(Field{14})->text(), xp1);  // the window as it was
+    ReportWindow* report = w.openReport();
+    QVERIFY(report->reports()[0].note.starts_with("注意：窗口中仍是 "));
+    QVERIFY(report->findChild<QTextBrowser*>()->toPlainText().contains("此后表中数据已改动"));
+    report->close();
+    // Calculated again: window and table agree, the report says nothing.
+    QTest::mouseClick(w.panel().calculateButton(), Qt::LeftButton);
+    QVERIFY(!statusText(w).startsWith("表中数据已改动"));
+    report = w.openReport();
+    QVERIFY(report->reports()[0].note.empty());
+    report->close();
+  }
+
+  // Enter in a cell moves on to the next cell, as Tab does.
+  void enterMovesToTheNextCell() {
+    QFile::remove(store("enter.csv"));
+    JobWindow w(store("enter.csv"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const std::array<Column, 3> order{Column::Name, Column::Xa, Column::Ya};
+    cell(w, order[0])->setFocus();
+    for (std::size_t i = 1; i < order.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      QCOMPARE(QApplication::focusWidget(), cell(w, order[i]));
     }
   }
 

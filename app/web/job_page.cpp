@@ -49,6 +49,14 @@ EM_JS(int, js_confirm, (const char* question), {
   return window.confirm(UTF8ToString(question)) ? 1 : 0;
 });
 
+EM_JS(char*, js_cellValue, (const char* id), {
+  return allocateUTF8(document.getElementById(UTF8ToString(id)).value);
+});
+
+EM_JS(void, js_askOpen, (const char* question), {
+  Kestavo.askOpen(UTF8ToString(question));
+});
+
 EM_JS(char*, js_load, (), {
   let text = null;
   try { text = localStorage.getItem("kestavo.job"); } catch (e) {}
@@ -101,6 +109,14 @@ bool confirmRemoval(const JobSession& session) {
       "删除图形 " + session.figureTitle(session.current()) + " 及其全部输入吗？";
   return js_confirm(question.c_str()) != 0;
 }
+
+void readCell(JobSession& session, Column column) {
+  char* text = js_cellValue(columnSpec(column).control);
+  session.editCell(column, text);
+  std::free(text);
+}
+
+void askOpenChoice(const std::string& question) { js_askOpen(question.c_str()); }
 
 void downloadFile(const std::string& name, const std::string& text) {
   js_download(name.c_str(), text.data(), static_cast<int>(text.size()));

@@ -14,6 +14,11 @@ void showStatus(const JobSession& session);
 void focusCell(Column column);
 // Asks before a figure with inputs is removed.
 bool confirmRemoval(const JobSession& session);
+// Takes a cell's text from the page's cell itself into the session.
+void readCell(JobSession& session, Column column);
+// Asks what to do with a chosen job file: its three buttons answer
+// kestavo_open_answer.
+void askOpenChoice(const std::string& question);
 // Offers the job file as a download named `name`.
 void downloadFile(const std::string& name, const std::string& text);
 

@@ -3,6 +3,7 @@
 // commands below.
 #include <emscripten.h>
 
+#include <optional>
 #include <string>
 
 #include "app/web/browser.h"
@@ -19,6 +20,11 @@ kestavo::web::WebFormPort port;
 kestavo::JobSession session;
 bool calculating = false;  // a click while the dialogs hand over is ignored
 kestavo::Grade grade = kestavo::Grade::None;
+// A chosen job file waiting for the answer to the open question.
+struct PendingOpen {
+  std::string bytes, name;
+};
+std::optional<PendingOpen> pendingOpen;
 
 kestavo::Column column(int index) { return static_cast<kestavo::Column>(index); }
 bool isColumn(int index) { return index >= 0 && index < kestavo::kColumnCount; }
@@ -53,6 +59,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_calculate() {
 extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_calculate_table() {
   if (calculating) return;
   calculating = true;
+  for (const auto& info : kestavo::columnSpecs()) kestavo::web::readCell(session, info.column);
   const kestavo::RunResult result = session.calculateFromTable(port);
   kestavo::web::showJob(session);
   tellOutcome(result);
@@ -65,17 +72,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_end() {
   if (!calculating) port.endProgram();
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_cell_edited(int index, const char* text) {
+// A cell's text is read from the cell itself, on every input and change:
+// some changes (autofill, a script's clear) come without an input event.
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_cell_edited(int index) {
   if (calculating || !isColumn(index)) return;
-  session.editCell(column(index), text);
+  kestavo::web::readCell(session, column(index));
   if (column(index) == kestavo::Column::Name) kestavo::web::showJob(session);
+  kestavo::web::showStatus(session);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_cell_left(int index) {
   if (calculating || !isColumn(index)) return;
+  kestavo::web::readCell(session, column(index));
   session.leaveCell(column(index));
-  kestavo::web::showCell(session, column(index));
-  kestavo::web::showStatus(session);
+  kestavo::web::showJob(session);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_select_figure(int index) {
@@ -98,11 +108,35 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_remove_figure() {
 }
 
 // The bytes of a chosen file (at most one past the limit, which the job
-// reader refuses), and its name for the status line.
+// reader refuses), and its name for the status line. A job that holds
+// input is neither replaced nor added to before the user answers.
 extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_open_job(const char* bytes, int length,
                                                       const char* name) {
   if (calculating) return;
-  session.openFile(std::string_view(bytes, static_cast<std::size_t>(length)), name);
+  const std::string_view file(bytes, static_cast<std::size_t>(length));
+  if (session.fileProblem(file, name)) {
+    kestavo::web::showStatus(session);
+    return;
+  }
+  if (!session.jobHasInput()) {
+    session.openFile(file, name);
+    kestavo::web::showJob(session);
+    return;
+  }
+  pendingOpen = {std::string(file), name};
+  kestavo::web::askOpenChoice(session.openQuestion(name));
+}
+
+// The answer to the open question: 0 替换当前作业, 1 追加到当前作业, 2 取消.
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_open_answer(int answer) {
+  if (calculating || !pendingOpen) return;
+  const auto [bytes, name] = std::move(*pendingOpen);
+  pendingOpen.reset();
+  if (answer == 0 || answer == 1)
+    session.openFile(bytes, name, answer == 0 ? kestavo::OpenChoice::Replace
+                                              : kestavo::OpenChoice::Append);
+  else
+    session.tell("没有打开 " + name + "：作业保持原样。");
   kestavo::web::showJob(session);
 }
 
@@ -111,7 +145,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_save_job() {
   const std::string name = session.saveName();
   const std::string text = session.fileText();
   kestavo::web::downloadFile(name, text);
-  session.saved(name, text.size());
+  session.saved("浏览器的下载文件夹（" + name + "）", text.size());
   kestavo::web::showStatus(session);
 }
 
@@ -126,11 +160,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report() {
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report_html() {
-  if (!calculating) kestavo::web::downloadReportHtml(session, grade);
+  if (calculating) return;
+  session.tell("已下载报告到浏览器的下载文件夹（" + kestavo::web::downloadReportHtml(session, grade) + "）。");
+  kestavo::web::showStatus(session);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report_csv() {
-  if (!calculating) kestavo::web::downloadReportCsv(session, grade);
+  if (calculating) return;
+  session.tell("已下载报告到浏览器的下载文件夹（" + kestavo::web::downloadReportCsv(session, grade) + "）。");
+  kestavo::web::showStatus(session);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report_copy() {

@@ -78,14 +78,18 @@ void refreshShownReport(const JobSession& session, Grade grade) {
   if (js_reportShown()) js_replaceReport(reportMarkup(session, grade).c_str());
 }
 
-void downloadReportHtml(const JobSession& session, Grade grade) {
+std::string downloadReportHtml(const JobSession& session, Grade grade) {
   const auto reports = jobReports(session, grade);
-  download(reportFileName(reports, ".html"), "text/html;charset=utf-8", reportHtml(reports));
+  const std::string name = reportFileName(reports, ".html");
+  download(name, "text/html;charset=utf-8", reportHtml(reports));
+  return name;
 }
 
-void downloadReportCsv(const JobSession& session, Grade grade) {
+std::string downloadReportCsv(const JobSession& session, Grade grade) {
   const auto reports = jobReports(session, grade);
-  download(reportFileName(reports, ".csv"), "text/csv;charset=utf-8", reportCsv(reports));
+  const std::string name = reportFileName(reports, ".csv");
+  download(name, "text/csv;charset=utf-8", reportCsv(reports));
+  return name;
 }
 
 void copyReport(const JobSession& session, Grade grade) {

@@ -2,6 +2,8 @@
 // The report on the page: the grade, the drawing of the last calculation,
 // and the report of the job's figures with its downloads, sharing, copying
 // and printing.
+#include <string>
+
 #include "job/job_session.h"
 #include "report/grade.h"
 
@@ -15,8 +17,9 @@ void showReport(const JobSession& session, Grade grade);
 // Builds the report shown in the page anew, if it is shown, so that it
 // never stands beside a later calculation unchanged.
 void refreshShownReport(const JobSession& session, Grade grade);
-void downloadReportHtml(const JobSession& session, Grade grade);
-void downloadReportCsv(const JobSession& session, Grade grade);
+// Offer the report as a download; give the file's name.
+std::string downloadReportHtml(const JobSession& session, Grade grade);
+std::string downloadReportCsv(const JobSession& session, Grade grade);
 void copyReport(const JobSession& session, Grade grade);
 void shareReport(const JobSession& session, Grade grade);
 

@@ -1,7 +1,9 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "app/form_port.h"
+#include "job/job_session.h"
 
 class QWidget;
 
@@ -14,6 +16,9 @@ void calculateCommand(FormPort& form, QWidget* window);
 // Tells the user of a stopped calculation in a warning box, the same for
 // every route of calculation.
 void showStop(const std::string& message, QWidget* window);
+// The question 打开… asks of a job that holds input: 替换当前作业,
+// 追加到当前作业 or 取消 (nothing, also for Escape and closing the box).
+std::optional<OpenChoice> askOpenChoice(const std::string& question, QWidget* window);
 // End: ends the program at once.
 void endCommand(FormPort& form);
 

@@ -62,7 +62,10 @@ void JobPanel::build() {
     connect(edit, &QLineEdit::textEdited, this, [this, column](const QString& text) {
       session_.editCell(column, text.toStdString());
       if (column == Column::Name) refreshList();
+      refreshStatus();
     });
+    // Enter moves on to the next cell, as Tab does.
+    connect(edit, &QLineEdit::returnPressed, this, [edit] { edit->nextInFocusChain()->setFocus(Qt::TabFocusReason); });
     connect(edit, &QLineEdit::editingFinished, this, [this, column] {
       session_.leaveCell(column);
       refreshCell(column);

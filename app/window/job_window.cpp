@@ -111,8 +111,24 @@ bool JobWindow::openPath(const QString& path) {
     panel_->refreshStatus();
     return false;
   }
-  const bool opened =
-      !session_.openFile(std::string_view(bytes->constData(), bytes->size()), name.toStdString());
+  const std::string_view file(bytes->constData(), bytes->size());
+  const std::string fileName = name.toStdString();
+  if (session_.fileProblem(file, fileName)) {
+    panel_->refreshStatus();
+    return false;
+  }
+  // Input in the job is neither replaced nor added to without an answer.
+  OpenChoice choice = OpenChoice::Replace;
+  if (session_.jobHasInput()) {
+    const auto answer = askOpenChoice(session_.openQuestion(fileName), this);
+    if (!answer) {
+      session_.tell("没有打开 " + fileName + "：作业保持原样。");
+      panel_->refreshStatus();
+      return false;
+    }
+    choice = *answer;
+  }
+  const bool opened = !session_.openFile(file, fileName, choice);
   panel_->refresh();
   return opened;
 }
@@ -122,7 +138,8 @@ bool JobWindow::savePath(const QString& path) {
   const QString problem = writeAtomically(path, text);
   const std::string name = QFileInfo(path).fileName().toStdString();
   if (problem.isEmpty())
-    session_.saved(name, text.size());
+    session_.saved(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toStdString(),
+                   text.size());
   else
     session_.failed(name + "：无法保存（" + problem.toStdString() + "）。");
   panel_->refreshStatus();

@@ -4,6 +4,9 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -53,6 +56,12 @@ ReportWindow::ReportWindow(std::vector<Report> reports, QWidget* parent)
   view_ = new QTextBrowser(this);
   view_->setObjectName(QStringLiteral("ReportView"));
   view_->setAccessibleName(QStringLiteral("报告"));
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("ReportStatus"));
+  status_->setAccessibleName(QStringLiteral("报告状态"));
+  status_->setWordWrap(true);
+  status_->setTextFormat(Qt::PlainText);
+  status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   // The view shows every figure one after another, drawn as they print.
   auto* document = new QTextDocument(view_);
@@ -72,7 +81,9 @@ ReportWindow::ReportWindow(std::vector<Report> reports, QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(commands);
   layout->addWidget(view_, 1);
-  resize(820, 900);
+  layout->addWidget(status_);
+  // Within a 1280 × 720 screen, frame and title bar included.
+  resize(820, 620);
 
   connect(print, &QPushButton::clicked, this, [this] { this->print(); });
   connect(pdf, &QPushButton::clicked, this, [this] { exportPdf(); });
@@ -83,15 +94,26 @@ ReportWindow::ReportWindow(std::vector<Report> reports, QWidget* parent)
           [this] { this->print(); });
 }
 
-bool ReportWindow::exportPdfTo(const QString& path) const { return window::exportPdf(reports_, path); }
-
-bool ReportWindow::saveHtmlTo(const QString& path) const {
-  return writeFile(path, reportHtml(reports_));
+bool ReportWindow::tellSaved(bool saved, const QString& path, const char* what) {
+  const QString where = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+  status_->setText(saved ? QStringLiteral("已保存%1到 %2。").arg(QString::fromUtf8(what), where)
+                         : QStringLiteral("无法保存%1到 %2。").arg(QString::fromUtf8(what), where));
+  return saved;
 }
 
-bool ReportWindow::saveCsvTo(const QString& path) const {
-  return writeFile(path, reportCsv(reports_));
+bool ReportWindow::exportPdfTo(const QString& path) {
+  return tellSaved(window::exportPdf(reports_, path), path, " PDF ");
 }
+
+bool ReportWindow::saveHtmlTo(const QString& path) {
+  return tellSaved(writeFile(path, reportHtml(reports_)), path, " HTML ");
+}
+
+bool ReportWindow::saveCsvTo(const QString& path) {
+  return tellSaved(writeFile(path, reportCsv(reports_)), path, " CSV ");
+}
+
+QString ReportWindow::status() const { return status_->text(); }
 
 void ReportWindow::copyToClipboard() const {
   QApplication::clipboard()->setText(QString::fromStdString(reportText(reports_)));

@@ -6,6 +6,7 @@
 
 #include "report/report.h"
 
+class QLabel;
 class QTextBrowser;
 
 namespace kestavo::window {
@@ -19,10 +20,12 @@ class ReportWindow : public QWidget {
   const std::vector<Report>& reports() const { return reports_; }
 
   // The commands without their dialogs; false when the file could not be
-  // written.
-  bool exportPdfTo(const QString& path) const;
-  bool saveHtmlTo(const QString& path) const;
-  bool saveCsvTo(const QString& path) const;
+  // written. The window's status line says where the file went, or that
+  // it could not be written.
+  bool exportPdfTo(const QString& path);
+  bool saveHtmlTo(const QString& path);
+  bool saveCsvTo(const QString& path);
+  QString status() const;
   void copyToClipboard() const;
 
   void print();
@@ -32,8 +35,11 @@ class ReportWindow : public QWidget {
   void saveHtml();
   void saveCsv();
 
+  bool tellSaved(bool saved, const QString& path, const char* what);
+
   std::vector<Report> reports_;
   QTextBrowser* view_;
+  QLabel* status_;
 };
 
 // Prints the reports through Qt's print dialog.

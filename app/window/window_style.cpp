@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStyleFactory>
+#include <QTranslator>
 
 namespace kestavo::window {
 
@@ -23,6 +26,12 @@ QFont windowFont(Font key) {
 }
 
 void setUpApplication(QApplication& app) {
+  // The window is Chinese whatever the system's language: so are Qt's own
+  // message boxes, file and print dialogs.
+  auto* translator = new QTranslator(&app);
+  if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(translator);
   // Fusion draws the buttons in their palette colour on every platform.
   app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   const QStringList sans = {"Liberation Sans", "DejaVu Sans"};
