@@ -561,12 +561,18 @@ class JobPanelTest(unittest.TestCase):
         except Exception:
             return None
 
-    def open_file(self, name, data):
+    def open_file(self, name, data, answer=None):
+        """Chooses a job file; over a job with input, answers the question
+        with the button `answer` (openReplace, openAppend, openCancel)."""
         path = os.path.join(self.folder, name)
         with open(path, "wb") as f:
             f.write(data)
         before = self.status()
         self.driver.find_element(By.ID, "JobFile").send_keys(path)
+        if answer:
+            self.page.wait(lambda: self.page.js("return document.getElementById('openQuestion').open"),
+                           "the question before opening")
+            self.driver.find_element(By.ID, answer).click()
         self.page.wait(lambda: self.status() != before, "the file to be read")
 
     def test_panel_beside_the_window(self):
@@ -658,10 +664,10 @@ class JobPanelTest(unittest.TestCase):
         figures = [WORKED_FIGURE, ["东山 三角网", "3512345.678", "39487654.321", "3513537.903", "39488602.660",
                                    "北山", "甲", "南岗", "乙"] + WORKED_FIGURE[9:], ["=A1"] + WORKED_FIGURE[1:]]
         text = job_file(figures).replace("=A1", "'=A1")
-        for name, data in (("utf8.csv", text.encode("utf-8")),
-                           ("gbk.csv", text[1:].encode("gb18030"))):
+        for name, data, answer in (("utf8.csv", text.encode("utf-8"), None),
+                                   ("gbk.csv", text[1:].encode("gb18030"), "openReplace")):
             self.page = Page(self.driver)
-            self.open_file(name, data)
+            self.open_file(name, data, answer)
             self.assertEqual(self.status(), "已打开 %s：3 个图形。" % name)
             self.assertEqual(self.page.js("return document.getElementById('FigureList').options.length"), 3)
             self.assertEqual(self.cells(), WORKED_FIGURE)
@@ -675,6 +681,7 @@ class JobPanelTest(unittest.TestCase):
             os.remove(saved)
         self.driver.find_element(By.ID, "SaveJob").click()
         self.page.wait(lambda: os.path.exists(saved) and os.path.getsize(saved) > 0, "the download")
+        self.assertEqual(self.status(), "已保存到 浏览器的下载文件夹（示例.csv）：3 个图形。")
         def downloaded():
             with open(saved, "rb") as f:
                 return f.read()
@@ -686,12 +693,75 @@ class JobPanelTest(unittest.TestCase):
             self.page.wait(lambda: self._alert() is not None, "the question before removing")
             getattr(self._alert(), answer)()
             self.page.wait(lambda: count() == left, "%d figures" % left)
-        self.open_file("utf8-again.csv", text.encode("utf-8"))
+        self.open_file("utf8-again.csv", text.encode("utf-8"), "openReplace")
         # A broken file changes nothing and says why.
         self.open_file("broken.csv", b"name,Xa\r\n1,2\r\n")
         self.assertEqual(self.status(), "broken.csv：第 1 行（标题行）缺少列“Ya”，没有打开。")
         self.assertEqual(self.cells(), WORKED_FIGURE)
         self.assertEqual(self.page.js("return document.getElementById('FigureList').options.length"), 3)
+
+
+    def test_opening_over_input_asks_first(self):
+        """替换 / 追加 / 取消, the job and its kept copy untouched until answered."""
+        two = job_file([WORKED_FIGURE, ["东山"] + WORKED_FIGURE[1:]]).encode("utf-8")
+        kept = lambda: self.page.js("return localStorage.getItem('kestavo.job')")
+        count = lambda: self.page.js("return document.getElementById('FigureList').options.length")
+        for answer, figures, first in (("openReplace", 2, "示例"), ("openAppend", 3, "一号"),
+                                       ("openCancel", 1, "一号"), ("Escape", 1, "一号")):
+            self.page.js("localStorage.clear()")
+            self.page = Page(self.driver)
+            self.type_figure(["一号"] + WORKED_FIGURE[1:])
+            before = kept()
+            path = os.path.join(self.folder, "two.csv")
+            with open(path, "wb") as f:
+                f.write(two)
+            status = self.status()
+            self.driver.find_element(By.ID, "JobFile").send_keys(path)
+            self.page.wait(lambda: self.page.js("return document.getElementById('openQuestion').open"),
+                           "the question")
+            self.assertIn("替换当前作业，还是追加到当前作业之后", self.page.js(
+                "return document.getElementById('openText').textContent"))
+            self.assertEqual(kept(), before)
+            if answer == "Escape":
+                self.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+            else:
+                self.driver.find_element(By.ID, answer).click()
+            self.page.wait(lambda: self.status() != status, "the answer")
+            self.assertEqual(count(), figures, answer)
+            Select(self.driver.find_element(By.ID, "FigureList")).select_by_index(0)
+            self.assertEqual(self.cells()[0], first, answer)
+            if figures == 1:
+                self.assertEqual(kept(), before)
+                self.assertTrue(self.status().startswith("没有打开 two.csv"), self.status())
+
+    def test_the_table_and_the_window_never_silently_disagree(self):
+        self.type_figure(WORKED_FIGURE)
+        self.assertIsNone(self.calculate_from_table())
+        self.assertNotIn("表中数据已改动", self.status())
+        cell = self.driver.find_element(By.ID, "EntryB3")
+        cell.send_keys(Keys.END, "1")
+        self.assertRegex(self.status(), r"^表中数据已改动：窗口仍是 \d\d:\d\d:\d\d 的计算结果，请按表计算$")
+        self.assertEqual(self.page.fields(), WORKED_TEXTS)
+        self.driver.find_element(By.ID, "Report").click()
+        self.page.wait(lambda: not self.page.js("return document.getElementById('reportView').hidden"), "the report")
+        self.assertIn("此后表中数据已改动", self.page.js("return document.getElementById('ReportContent').textContent"))
+
+    def test_a_cell_is_read_from_itself_and_enter_moves_on(self):
+        self.type_figure(WORKED_FIGURE)
+        # A change with no input event (a script's clear, some autofill):
+        # the cell keeps what it now holds when it is left.
+        self.driver.find_element(By.ID, "EntryN1").clear()
+        self.driver.find_element(By.ID, "EntryN2").click()
+        self.assertEqual(self.page.js("return document.getElementById('EntryN1').value"), "")
+        self.page.js("const e = document.getElementById('EntryN3'); e.value = '南岗';"
+                     "e.dispatchEvent(new Event('change'))")
+        self.page = Page(self.driver)  # kept: the job as the cells held it
+        self.assertEqual(self.cells()[5:8], ["", "B", "南岗"])
+        # Enter moves to the next cell, as Tab does.
+        self.driver.find_element(By.ID, "FigureName").click()
+        for expected in CELLS[1:4]:
+            self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+            self.assertEqual(self.page.js("return document.activeElement.id"), expected)
 
 
 class ReportPageTest(unittest.TestCase):
