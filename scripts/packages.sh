@@ -8,8 +8,9 @@
 KESTAVO_BUILD_PACKAGES=(cmake g++ make libgtest-dev qt6-base-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6
                         qt6-translations-l10n fonts-arphic-uming fonts-liberation2 fonts-dejavu-core)
 # Eigen serves one test only: a rigorous least-squares adjustment to check
-# the condition adjustment against. pdfinfo checks the exported PDF report.
-KESTAVO_TEST_PACKAGES=(libeigen3-dev poppler-utils)
+# the condition adjustment against. pdfinfo checks the exported PDF report;
+# the window fit test runs on an X server of its own (Xvfb).
+KESTAVO_TEST_PACKAGES=(libeigen3-dev poppler-utils xvfb x11-utils)
 # The Debian package: dpkg-dev for the build flags and the library
 # dependencies; the ecosystem's own checkers; an X server for the check that
 # the packaged program shows its window.

@@ -16,6 +16,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSvgRenderer>
+#include <QSvgWidget>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
@@ -132,7 +134,8 @@ class JobWindowTest : public QObject {
     auto* list = w.panel().findChild<QWidget*>(QStringLiteral("FigureList"));
     QVERIFY(list);
     QTRY_VERIFY(list->isVisible());
-    QVERIFY(!w.panel().findChild<QWidget*>(QStringLiteral("FigurePlot"))->isVisible());
+    // The drawing's place is there from the start, empty.
+    QVERIFY(!w.panel().plot()->renderer()->isValid());
   }
 
   void panelStandsBesideTheUnchangedWindow() {
@@ -142,7 +145,7 @@ class JobWindowTest : public QObject {
     QCOMPARE(w.windowTitle(), QString("Form1"));
     QCOMPARE(w.form().pos(), QPoint(0, 0));
     QCOMPARE(w.form().size(), QSize(14175 / 15 + kMarginPixels, 9615 / 15 + kMarginPixels));
-    QVERIFY(w.panel().x() >= w.form().width());
+    QVERIFY(w.panel().mapTo(&w, QPoint(0, 0)).x() >= w.form().width());
     QCOMPARE(w.panel().title(), QString("作业"));
     QCOMPARE(w.panel().calculateButton()->text(), QString("按表计算"));
     QCOMPARE(w.panel().openButton()->text(), QString("打开…"));

@@ -194,12 +194,13 @@ class ReportWindowTest : public QObject {
     file.close();
     QVERIFY(w.openPath(file.fileName()));
 
-    QVERIFY(!w.panel().plot()->isVisible());
+    QVERIFY(!w.panel().plot()->renderer()->isValid());
+    const QSize size = w.size();
     w.panel().findChild<QComboBox*>(QStringLiteral("Grade"))->setCurrentIndex(2);  // 三等
     QCOMPARE(w.panel().grade(), Grade::Third);
     QTest::mouseClick(w.panel().calculateButton(), Qt::LeftButton);
-    QTRY_VERIFY(w.panel().plot()->isVisible());
-    QVERIFY(w.panel().plot()->renderer()->isValid());
+    QTRY_VERIFY(w.panel().plot()->renderer()->isValid());
+    QCOMPARE(w.size(), size);  // the drawing had its place
 
     // 报告… opens the report of the job's three figures.
     QTest::mouseClick(w.panel().reportButton(), Qt::LeftButton);

@@ -16,7 +16,7 @@
 namespace kestavo::window {
 namespace {
 
-constexpr int kPanelWidthPixels = 300;
+constexpr int kPanelWidthPixels = JobPanel::kWidthPixels;
 // The drawing keeps the report's 4:3.
 constexpr int kPlotWidthPixels = kPanelWidthPixels - 24;
 constexpr int kPlotHeightPixels = kPlotWidthPixels * 3 / 4;
@@ -102,8 +102,8 @@ void JobPanel::build() {
   plot_ = new QSvgWidget(this);
   plot_->setObjectName(QStringLiteral("FigurePlot"));
   plot_->setAccessibleName(QStringLiteral("图形"));
+  // The drawing has its place from the start: nothing moves when it comes.
   plot_->setFixedSize(kPlotWidthPixels, kPlotHeightPixels);
-  plot_->hide();
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(figures);
   layout->addLayout(files);
@@ -171,7 +171,6 @@ Grade JobPanel::grade() {
 void JobPanel::showPlot(const std::string& svg) {
   build();
   plot_->load(QByteArray::fromStdString(svg));
-  plot_->setVisible(!svg.empty());
 }
 
 void JobPanel::refreshStatus() {

@@ -29,6 +29,8 @@ class JobPanel : public QGroupBox {
   };
 
   JobPanel(JobSession& session, Actions actions, QWidget* parent = nullptr);
+  // With Form1 beside it, the window fits a 1280-pixel-wide screen.
+  static constexpr int kWidthPixels = 270;
 
   // Makes the controls, once.
   void build();
@@ -40,7 +42,7 @@ class JobPanel : public QGroupBox {
   QPushButton* saveButton() { return build(), save_; }
   QPushButton* reportButton() { return build(), report_; }
   Grade grade();
-  // The figure of the last calculation, drawn to scale; empty hides it.
+  // The figure of the last calculation, drawn to scale; empty clears it.
   void showPlot(const std::string& svg);
   QSvgWidget* plot() { return build(), plot_; }
 

@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QTimer>
@@ -22,6 +24,9 @@
 
 namespace kestavo::window {
 namespace {
+
+// Between Form1 and the panel.
+constexpr int kPanelGapPixels = 4;
 
 // The whole file, or the first bytes past the limit, which the reader
 // refuses: a huge file is never read whole.
@@ -59,11 +64,24 @@ JobWindow::JobWindow(const QString& storePath) : storePath_(storePath) {
                         {[this] { calculateFromTable(); }, [this] { openJob(); },
                          [this] { saveJob(); }, [this] { openReport(); }},
                         this);
+  // The panel scrolls within Form1's height, so that the window, frame and
+  // title bar included, fits a screen of 1280 × 720 logical pixels and
+  // never changes its size.
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("JobPanelScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(panel_);
+  scroll->setFixedWidth(JobPanel::kWidthPixels +
+                        scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll));
   auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(0, 0, 8, 0);
-  layout->setSpacing(8);
-  layout->addWidget(form_, 0, Qt::AlignTop);
-  layout->addWidget(panel_, 0, Qt::AlignTop);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(kPanelGapPixels);
+  layout->addWidget(form_);
+  layout->addWidget(scroll);
+  setFixedSize(form_->width() + kPanelGapPixels + scroll->width(), form_->height());
 
   form_->setCalculateAction([this] { calculateFromPrompts(); });
   connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this,
