@@ -76,9 +76,10 @@ PlotFrame plotFrame(const Report& report) {
   const double roomN = kPlotHeightUnits - 2 * kMarginUnits;
   PlotFrame f{};
   // A round map scale at which the whole figure fits.
-  const double needed = std::max(spanE / roomE, spanN / roomN) / kPlotUnitMetres;
+  const double paper = plotUnitMetres(report.plotWidthMm);
+  const double needed = std::max(spanE / roomE, spanN / roomN) / paper;
   f.scale = roundUp(needed);
-  f.metresPerUnit = f.scale * kPlotUnitMetres;
+  f.metresPerUnit = f.scale * paper;
   // The figure in the middle of the drawing.
   f.east0 = (minE + maxE) / 2 - kPlotWidthUnits / 2 * f.metresPerUnit;
   f.north0 = (minN + maxN) / 2 + kPlotHeightUnits / 2 * f.metresPerUnit;
@@ -102,7 +103,9 @@ std::string figurePlotSvg(const Report& report) {
   for (const auto& p : points) at[p.k] = &p;
 
   std::string svg;
-  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"160mm\" height=\"120mm\" viewBox=\"0 0 " +
+  svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + shortestText(report.plotWidthMm) +
+         "mm\" height=\"" + shortestText(report.plotWidthMm * kPlotHeightUnits / kPlotWidthUnits) +
+         "mm\" viewBox=\"0 0 " +
          num(kPlotWidthUnits) + " " + num(kPlotHeightUnits) + "\" role=\"img\" aria-label=\"" +
          escapeMarkup("图形：" + report.title()) + "\" data-scale=\"" + shortestText(f.scale) +
          "\" data-metres-per-unit=\"" + shortestText(f.metresPerUnit) + "\" data-east0=\"" +
@@ -117,7 +120,6 @@ std::string figurePlotSvg(const Report& report) {
            num(y(at[from]->north)) + "\" x2=\"" + num(x(at[to]->east)) + "\" y2=\"" +
            num(y(at[to]->north)) + "\" stroke=\"" + colour + "\" stroke-width=\"4\"/>\n";
   };
-  line(4, 2, "red", "line-AB");
   line(4, 1, "black", "line-AP1");
   line(1, 2, "black", "line-P1B");
   line(2, 3, "black", "line-BP2");
@@ -125,13 +127,15 @@ std::string figurePlotSvg(const Report& report) {
   line(1, 3, "black", "line-P1P2");
 
   static const char* const kIds[] = {"", "P1", "B", "P2", "A"};
-  for (const auto& p : points) {
-    const double px = x(p.east), py = y(p.north);
-    svg += "<circle id=\"point-" + std::string(kIds[p.k]) + "\" cx=\"" + num(px) + "\" cy=\"" +
-           num(py) + "\" r=\"8\" fill=\"black\"/>\n";
-    svg += "<text x=\"" + num(px + 16) + "\" y=\"" + num(py - 16) + "\">" +
+  for (const auto& p : points)
+    svg += "<circle id=\"point-" + std::string(kIds[p.k]) + "\" cx=\"" + num(x(p.east)) +
+           "\" cy=\"" + num(y(p.north)) + "\" r=\"8\" fill=\"black\"/>\n";
+  // The base line over the points, red from end to end: its drawn length
+  // can be measured against the stated scale.
+  line(4, 2, "red", "line-AB");
+  for (const auto& p : points)
+    svg += "<text x=\"" + num(x(p.east) + 16) + "\" y=\"" + num(y(p.north) - 16) + "\">" +
            escapeMarkup(report.pointName(p.k)) + "</text>\n";
-  }
   if (f.ellipseFactor > 0) {
     const std::pair<int, const ErrorEllipse*> ellipses[] = {
         {1, &report.statistics->ellipse[0]}, {3, &report.statistics->ellipse[1]}};

@@ -18,10 +18,15 @@ struct PlotFrame {
   double barMetres;       // the scale bar's length on the ground
 };
 
-// The drawing's size: 160 × 120 mm, in units of 0.1 mm.
+// The drawing's size in its own units: 1600 × 1200, 4:3. On paper it is
+// Report::plotWidthMm wide, 160 mm unless a printed page sets it smaller;
+// its stated scale is always the one at that width.
 inline constexpr double kPlotWidthUnits = 1600;
 inline constexpr double kPlotHeightUnits = 1200;
-inline constexpr double kPlotUnitMetres = 0.0001;  // 0.1 mm of paper
+inline constexpr double kPlotPaperWidthMm = 160;
+inline constexpr double kPlotUnitMetres = 0.0001;  // 0.1 mm of paper at 160 mm
+// Metres of paper per drawing unit for a drawing `paperWidthMm` wide.
+inline double plotUnitMetres(double paperWidthMm) { return paperWidthMm / kPlotWidthUnits / 1000; }
 
 PlotFrame plotFrame(const Report& report);
 

@@ -41,6 +41,7 @@ struct Report {
   std::string when;      // "2026-12-12 18:30:05"
   std::string version;   // the program's
   Grade grade = Grade::None;
+  double plotWidthMm = 160;  // the drawing's width on paper, which its stated scale holds at
   ReportEnd end = ReportEnd::Finished;
   std::string message;   // the stop message, or why a cell was unusable
   std::string note;      // what the reader must know first: the window shows another calculation

@@ -88,7 +88,8 @@ std::string htmlSection(const Report& report, const SheetSection& section,
       out += figurePlotSvg(report);
     else
       out += "<img class=\"plot\" src=\"" + escapeMarkup(plotSource) + "\" alt=\"" +
-             escapeMarkup("图形：" + report.title()) + "\" width=\"340\">";
+             escapeMarkup("图形：" + report.title()) + "\" width=\"" + std::to_string(kReportPlotWidth) +
+             "\">";
     out += "</div>\n";
   }
   if (section.table.header.empty()) return out;

@@ -21,6 +21,10 @@ struct HtmlOptions {
 
 std::string reportHtml(std::span<const Report> reports, const HtmlOptions& options = {});
 
+// The width a drawing given as an image source takes in the HTML, in CSS
+// pixels (the document's units when Qt lays it out).
+inline constexpr int kReportPlotWidth = 340;
+
 // The pieces of the HTML document, for writing a long job figure by figure.
 std::string reportHtmlBegin(const std::string& title);
 // `plotSource` as in HtmlOptions; `twoColumns` sets the sections side by

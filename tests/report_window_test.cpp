@@ -17,6 +17,7 @@
 
 #include "app/window/job_panel.h"
 #include "app/window/job_window.h"
+#include "app/window/report_document.h"
 #include "app/window/report_window.h"
 #include "job/job_file.h"
 #include "offscreen_setup.h"
@@ -133,6 +134,43 @@ void checkEllipsesDrawn(const Report& report) {
   }
 }
 
+QString run(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(60000)) return {};
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The drawn length of the red base line on a page rendered at `dpi`, in
+// millimetres: the extent of its red pixels along the line.
+double redLineMillimetres(const QImage& page, double dpi) {
+  std::vector<QPointF> red;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x) {
+      const QColor c = page.pixelColor(x, y);
+      // Red, or red blended with the white paper or a black point at the ends.
+      if (c.red() - std::max(c.green(), c.blue()) > 50) red.emplace_back(x + 0.5, y + 0.5);
+    }
+  if (red.size() < 10) return 0;
+  // The line's direction from its two farthest-apart pixels along x or y.
+  auto [minX, maxX] = std::minmax_element(red.begin(), red.end(),
+                                          [](auto a, auto b) { return a.x() < b.x(); });
+  auto [minY, maxY] = std::minmax_element(red.begin(), red.end(),
+                                          [](auto a, auto b) { return a.y() < b.y(); });
+  QPointF from = *minX, to = *maxX;
+  if (maxY->y() - minY->y() > maxX->x() - minX->x()) from = *minY, to = *maxY;
+  const QPointF d = to - from;
+  const double length = std::hypot(d.x(), d.y());
+  const QPointF u = d / length;
+  double lo = HUGE_VAL, hi = -HUGE_VAL;
+  for (const QPointF& p : red) {
+    const double t = QPointF::dotProduct(p - from, u);
+    lo = std::min(lo, t);
+    hi = std::max(hi, t);
+  }
+  return (hi - lo) / dpi * 25.4;
+}
+
 QString pdfPages(const QString& path) {
   QProcess pdfinfo;
   pdfinfo.start(QStringLiteral("pdfinfo"), {path});
@@ -163,6 +201,34 @@ class ReportWindowTest : public QObject {
       checkDrawnToScale(report);
       checkEllipsesDrawn(report);
       if (QTest::currentTestFailed()) qWarning() << real.name;
+    }
+  }
+
+  // The printed page's drawing is at the scale the page states: the base
+  // line measured on the rendered PDF page, times the scale, is AB.
+  void thePdfsDrawingIsAtItsStatedScale() {
+    constexpr double kDpi = 300;
+    int n = 0;
+    for (const auto& real : kestavo::testing::kRealFigures) {
+      // Without a grade: no 超限 in red on the page beside the line.
+      const Report report = buildReport(kestavo::testing::jobFigure(real), 1, Grade::None, "", "0");
+      const QString pdf = folder_.filePath(QStringLiteral("scale-%1.pdf").arg(++n));
+      QVERIFY(exportPdf(std::span(&report, 1), pdf));
+      const auto stated = QRegularExpression(QStringLiteral("比例尺 1:(\\d+)"))
+                              .match(run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
+      QVERIFY2(stated.hasMatch(), real.name);
+      const double scale = stated.captured(1).toDouble();
+      const QString png = folder_.filePath(QStringLiteral("scale-%1").arg(n));
+      run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-png"),
+                                       QStringLiteral("-singlefile"), pdf, png});
+      const QImage page(png + QStringLiteral(".png"));
+      QVERIFY2(!page.isNull(), real.name);
+      const double drawn = redLineMillimetres(page, kDpi);
+      const double ground = drawn / 1000 * scale;
+      const double ab = std::hypot(report.work.Xb - report.work.Xa, report.work.Yb - report.work.Ya);
+      QVERIFY2(std::fabs(ground / ab - 1) < 0.01,
+               qPrintable(QStringLiteral("%1: %2 mm at 1:%3 is %4 m, AB is %5 m")
+                              .arg(real.name).arg(drawn).arg(scale).arg(ground).arg(ab)));
     }
   }
 

@@ -1,6 +1,7 @@
 #include "app/window/report_document.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <cmath>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -23,6 +24,13 @@ constexpr qreal kDocumentWidth = 1100;
 constexpr int kPlotImageWidth = 800;
 constexpr int kPlotImageHeight = 600;
 const QString kPlotSource = QStringLiteral("kestavo-plot:figure");
+// The drawing's width in the document's units, as the HTML gives it.
+constexpr qreal kPlotDocumentWidth = kReportPlotWidth;
+constexpr qreal kMmPerInch = 25.4;
+// Layouts made at most to bring the drawing to its width on paper, and
+// how near is near enough (a thousandth of a millimetre).
+constexpr int kLayoutPasses = 4;
+constexpr double kPlotWidthToleranceMm = 0.001;
 
 }  // namespace
 
@@ -50,13 +58,26 @@ std::unique_ptr<QTextDocument> reportDocument(const Report& report) {
 bool printReports(std::span<const Report> reports, QPagedPaintDevice& device) {
   QPainter painter;
   if (!painter.begin(&device)) return false;
+  const QRect page = painter.viewport();
+  const qreal unitsPerMm = device.logicalDpiX() / kMmPerInch;
   for (std::size_t i = 0; i < reports.size(); ++i) {
     if (i > 0 && !device.newPage()) return false;
-    const auto document = reportDocument(reports[i]);
-    const QSizeF size = document->size();
-    const QRect page = painter.viewport();
     // One page per figure: the whole report, as large as the page allows.
-    const qreal scale = std::min(page.width() / size.width(), page.height() / size.height());
+    // The drawing then comes out smaller than its 160 mm: it is drawn anew
+    // for the width it has on the paper, so that it is at the scale it
+    // states. The stated scale is text of the page too, so the layout is
+    // made again until the width no longer changes (once, as a rule).
+    Report report = reports[i];
+    std::unique_ptr<QTextDocument> document;
+    qreal scale = 1;
+    for (int pass = 0; pass < kLayoutPasses; ++pass) {
+      document = reportDocument(report);
+      const QSizeF size = document->size();
+      scale = std::min(page.width() / size.width(), page.height() / size.height());
+      const double drawnMm = kPlotDocumentWidth * scale / unitsPerMm;
+      if (std::fabs(drawnMm - report.plotWidthMm) < kPlotWidthToleranceMm) break;
+      report.plotWidthMm = drawnMm;
+    }
     painter.save();
     painter.scale(scale, scale);
     document->drawContents(&painter);
