@@ -110,7 +110,7 @@ std::string figurePlotSvg(const Report& report) {
          escapeMarkup("图形：" + report.title()) + "\" data-scale=\"" + shortestText(f.scale) +
          "\" data-metres-per-unit=\"" + shortestText(f.metresPerUnit) + "\" data-east0=\"" +
          shortestText(f.east0) + "\" data-north0=\"" + shortestText(f.north0) +
-         "\" font-family=\"sans-serif\" font-size=\"34\">\n";
+         "\" font-family=\"sans-serif\" font-size=\"" + num(report.plotLabelUnits) + "\">\n";
   svg += "<rect x=\"0\" y=\"0\" width=\"" + num(kPlotWidthUnits) + "\" height=\"" +
          num(kPlotHeightUnits) + "\" fill=\"white\" stroke=\"#888\" stroke-width=\"2\"/>\n";
 

@@ -30,6 +30,10 @@ inline double plotUnitMetres(double paperWidthMm) { return paperWidthMm / kPlotW
 
 PlotFrame plotFrame(const Report& report);
 
+// Labels for a drawing shown under 400 CSS pixels wide (a phone): at
+// least 12 pixels there.
+inline constexpr double kPlotPhoneLabelUnits = 60;
+
 // The SVG document, without an XML declaration so that it can stand
 // inline in HTML. Point names are escaped. A calculation that did not
 // reach the coordinates draws A and B alone.

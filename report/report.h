@@ -42,6 +42,7 @@ struct Report {
   std::string version;   // the program's
   Grade grade = Grade::None;
   double plotWidthMm = 160;  // the drawing's width on paper, which its stated scale holds at
+  double plotLabelUnits = 34;  // the drawing's text size, in its units (1600 across)
   ReportEnd end = ReportEnd::Finished;
   std::string message;   // the stop message, or why a cell was unusable
   std::string note;      // what the reader must know first: the window shows another calculation

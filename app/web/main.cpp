@@ -37,6 +37,7 @@ void tellOutcome(const kestavo::RunResult& result) {
   if (result.outcome == kestavo::Outcome::Finished || result.outcome == kestavo::Outcome::Stopped) {
     kestavo::web::showPlot(session, grade);
     kestavo::web::refreshShownReport(session, grade);
+    if (result.outcome == kestavo::Outcome::Finished) kestavo::web::showResults();
   }
   if (result.outcome == kestavo::Outcome::Stopped) kestavo::web::stopMessageOnPage(result.message);
   if (result.outcome == kestavo::Outcome::Refused && result.cell)

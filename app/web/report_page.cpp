@@ -19,6 +19,11 @@ EM_JS(void, js_setPlot, (const char* svg), {
   plot.hidden = false;
 });
 
+// On a phone, the results scroll into view after a calculation.
+EM_JS(void, js_showResults, (), {
+  Kestavo.showResults();
+});
+
 EM_JS(void, js_showReport, (const char* html), {
   Kestavo.showReport(UTF8ToString(html));
 });
@@ -52,8 +57,16 @@ void download(const std::string& name, const char* type, const std::string& byte
   js_downloadBytes(name.c_str(), type, bytes.data(), static_cast<int>(bytes.size()));
 }
 
+// The reports as the page shows them: drawings whose labels stay legible
+// at a phone's width.
+std::vector<Report> shownReports(const JobSession& session, Grade grade) {
+  auto reports = jobReports(session, grade);
+  for (Report& r : reports) r.plotLabelUnits = kPlotPhoneLabelUnits;
+  return reports;
+}
+
 std::string reportMarkup(const JobSession& session, Grade grade) {
-  const auto reports = jobReports(session, grade);
+  const auto reports = shownReports(session, grade);
   std::string html;
   for (std::size_t i = 0; i < reports.size(); ++i) html += reportHtmlFigure(reports[i], i == 0);
   if (reports.empty()) html = "<p>作业中还没有输入任何图形。</p>";
@@ -67,8 +80,12 @@ void buildReportControls() {
 }
 
 void showPlot(const JobSession& session, Grade grade) {
-  js_setPlot(figurePlotSvg(currentFigureReport(session, grade)).c_str());
+  Report report = currentFigureReport(session, grade);
+  report.plotLabelUnits = kPlotPhoneLabelUnits;
+  js_setPlot(figurePlotSvg(report).c_str());
 }
+
+void showResults() { js_showResults(); }
 
 void showReport(const JobSession& session, Grade grade) {
   js_showReport(reportMarkup(session, grade).c_str());

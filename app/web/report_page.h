@@ -12,6 +12,8 @@ namespace kestavo::web {
 void buildReportControls();
 // Draws the current figure in the panel.
 void showPlot(const JobSession& session, Grade grade);
+// Brings the results into view where they lie below the screen (a phone).
+void showResults();
 // Shows the report of every figure of the job in the page.
 void showReport(const JobSession& session, Grade grade);
 // Builds the report shown in the page anew, if it is shown, so that it

@@ -967,6 +967,35 @@ class PhoneViewTest(unittest.TestCase):
             }
             return out;""")
 
+    def small_drawing_labels(self):
+        """Labels of the drawings in the page drawn under 12 CSS px."""
+        return self.page.js("""
+            const out = [];
+            for (const svg of document.querySelectorAll("#FigurePlot svg, #ReportContent svg")) {
+              const r = svg.getBoundingClientRect();
+              if (!r.width) continue;
+              const units = svg.viewBox.baseVal.width;
+              for (const t of svg.querySelectorAll("text")) {
+                const px = parseFloat(getComputedStyle(t).fontSize) * r.width / units;
+                if (px < 12) out.push(t.textContent.slice(0, 12) + " " + px.toFixed(1));
+              }
+            }
+            return out;""")
+
+    def beyond_the_screen(self):
+        """Visible elements whose right edge is beyond the viewport outside a box that scrolls sideways."""
+        return self.page.js("""
+            const out = [];
+            for (const e of document.querySelectorAll("#app *")) {
+              const r = e.getBoundingClientRect();
+              if (!r.width || !r.height || r.right <= innerWidth + 0.5) continue;
+              let inside = false;
+              for (let a = e.parentElement; a && !inside; a = a.parentElement)
+                inside = ["auto", "scroll"].includes(getComputedStyle(a).overflowX) && a.getBoundingClientRect().right <= innerWidth + 0.5;
+              if (!inside && !e.closest("#screen")) out.push((e.id || e.tagName) + " " + Math.round(r.right));
+            }
+            return out;""")
+
     def target_problems(self):
         """Visible commands smaller than 44 × 44 CSS px or nearer than 8 px to another."""
         return self.page.js("""
@@ -1000,6 +1029,9 @@ class PhoneViewTest(unittest.TestCase):
         self.driver.find_element(By.ID, "CalculateFromTable").click()
         p.wait(lambda: p.js("return document.body.dataset.busy") == "no", "the calculation")
         self.assertEqual(p.fields(), texts)
+        # The results come into view: the first of them on the screen.
+        p.wait(lambda: p.js("const r = document.querySelector('#results [data-field]').getBoundingClientRect();"
+                            "return r.top >= 0 && r.bottom <= innerHeight"), "the first result in view")
         shown = p.js("const out = {}; for (const e of document.querySelectorAll('#results [data-field]'))"
                      " out[e.dataset.field] = e.textContent; return out")
         self.assertEqual(len(shown), 9 + 12)
@@ -1009,11 +1041,25 @@ class PhoneViewTest(unittest.TestCase):
         self.assertLessEqual(p.js("return document.documentElement.scrollWidth"), 390)
         self.assertEqual(self.small_texts(), [])
         self.assertEqual(self.target_problems(), [])
+        self.assertEqual(self.small_drawing_labels(), [])
         self.assertEqual(serious_violations(self.driver), [], "after a calculation")
         # The report, in the same column.
         self.driver.find_element(By.ID, "Report").click()
         p.wait(lambda: self.visible("ReportContent"), "the report")
         self.assertLessEqual(p.js("return document.documentElement.scrollWidth"), 390)
+        self.assertEqual(self.beyond_the_screen(), [])
+        # Every column of the report's tables can be scrolled to.
+        self.assertEqual(p.js("""
+            const box = document.getElementById("ReportContent"), out = [];
+            box.scrollLeft = box.scrollWidth;
+            const right = box.getBoundingClientRect().right;
+            for (const t of box.querySelectorAll("table")) {
+              const r = t.getBoundingClientRect();
+              if (r.right > right + 1) out.push(t.rows[0].textContent.slice(0, 20));
+            }
+            box.scrollLeft = 0;
+            return out;"""), [])
+        self.assertEqual(self.small_drawing_labels(), [])
         self.assertEqual(self.target_problems(), [])
         self.assertEqual(self.small_texts(), [])
         self.assertEqual(serious_violations(self.driver), [], "the report shown")
