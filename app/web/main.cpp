@@ -180,10 +180,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report_share() {
   if (!calculating) kestavo::web::shareReport(session, grade);
 }
 
+// The page is built: what waited below the table is shown.
+EM_JS(void, js_built, (), { delete document.body.dataset.building; });
+
 int main() {
   kestavo::judgeCalculations(session, [] { return grade; });
   kestavo::web::buildPage();
   kestavo::web::buildJobPanel(session);
   kestavo::web::buildReportControls();
+  js_built();
   return 0;
 }

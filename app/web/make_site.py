@@ -5,10 +5,14 @@
 
 SITE_FOLDER gets index.html (the page, with its manifest, its service
 worker registered, and a security policy that allows connections to the
-site's own origin alone), manifest.webmanifest and sw.js, a service worker
-that keeps every file of the site for working offline. The icons
-icon-192.png and icon-512.png are made beside them by the build.
+site's own origin alone), kestavo.wasm (the program, which the single file
+holds inside: here a file of its own, so that the page shows at once and
+the browser compiles the program as it arrives, off the page's thread),
+manifest.webmanifest and sw.js, a service worker that keeps every file of
+the site for working offline. The icons icon-192.png and icon-512.png are
+made beside them by the build.
 """
+import base64
 import hashlib
 import json
 import os
@@ -18,7 +22,19 @@ import sys
 SITE_POLICY = ("default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; "
                "style-src 'unsafe-inline'; img-src 'self' data: blob:; connect-src 'self'; "
                "manifest-src 'self'; worker-src 'self'; base-uri 'none'; form-action 'none'")
-FILES = ["./", "index.html", "manifest.webmanifest", "icon-192.png", "icon-512.png"]
+FILES = ["./", "index.html", "kestavo.wasm", "manifest.webmanifest", "icon-192.png", "icon-512.png"]
+WASM = "kestavo.wasm"
+# The program inside the single file, and how the single file instantiates it.
+EMBEDDED = re.compile(r'wasmBinaryFile\s*=\s*"data:application/octet-stream;base64,([A-Za-z0-9+/=]+)"')
+INSTANTIATE = "WebAssembly.instantiate(tryParseAsDataURI(wasmBinaryFile), imports)"
+# The site's: fetched once the page has painted (so that the table shows
+# first), compiled while it downloads; a server that does not call it
+# application/wasm still gets it compiled, from its bytes.
+STREAMING = ('new Promise((painted) => { requestAnimationFrame(() => setTimeout(painted, 0)); setTimeout(painted, 100); })'
+             '.then(() => WebAssembly.instantiateStreaming ? WebAssembly.instantiateStreaming(fetch("%s"), imports)'
+             '.catch(() => fetch("%s").then((r) => r.arrayBuffer()).then((b) => WebAssembly.instantiate(b, imports)))'
+             ' : fetch("%s").then((r) => r.arrayBuffer()).then((b) => WebAssembly.instantiate(b, imports)))'
+             % (WASM, WASM, WASM))
 THEME = "#ffffc0"  # the window's own yellow
 
 MANIFEST = {
@@ -41,8 +57,12 @@ HEAD = f"""<link rel="manifest" href="manifest.webmanifest">
 """
 
 REGISTER = """<script>
-// Keeps the site for working offline, once opened from a server.
-if ("serviceWorker" in navigator && location.protocol !== "file:") navigator.serviceWorker.register("sw.js");
+// Keeps the site for working offline, once opened from a server: when the
+// page has loaded and the browser is idle, so that keeping it never slows
+// the first use.
+if ("serviceWorker" in navigator && location.protocol !== "file:")
+  addEventListener("load", () => (window.requestIdleCallback || setTimeout)(
+    () => navigator.serviceWorker.register("sw.js"), { timeout: 3000 }));
 </script>
 """
 
@@ -77,12 +97,19 @@ def main():
         sys.exit("make_site.py: the page has no single security policy or end of body")
     page = policy.sub(lambda m: m.group(1) + SITE_POLICY + m.group(2) + HEAD, page)
     page = page.replace("</body>", REGISTER + "</body>")
+    embedded = EMBEDDED.findall(page)
+    if len(embedded) != 1 or page.count(INSTANTIATE) != 1:
+        sys.exit("make_site.py: the page has no single embedded program or way of instantiating it")
+    wasm = base64.b64decode(embedded[0])
+    page = EMBEDDED.sub('wasmBinaryFile="%s"' % WASM, page).replace(INSTANTIATE, STREAMING)
     os.makedirs(site, exist_ok=True)
+    with open(os.path.join(site, WASM), "wb") as f:
+        f.write(wasm)
     with open(os.path.join(site, "index.html"), "w", encoding="utf-8") as f:
         f.write(page)
     with open(os.path.join(site, "manifest.webmanifest"), "w", encoding="utf-8") as f:
         json.dump(MANIFEST, f, ensure_ascii=False, indent=2)
-    version = hashlib.sha256(page.encode("utf-8") + json.dumps(MANIFEST).encode("utf-8")).hexdigest()[:16]
+    version = hashlib.sha256(page.encode("utf-8") + wasm + json.dumps(MANIFEST).encode("utf-8")).hexdigest()[:16]
     with open(os.path.join(site, "sw.js"), "w", encoding="utf-8") as f:
         f.write(WORKER % (version, json.dumps(FILES)))
 
