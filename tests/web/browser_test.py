@@ -6,12 +6,14 @@ the page opened from disk with the network off.
 
     /usr/bin/python3 tests/web/browser_test.py build-web/kestavo.html [screenshot.png]
 """
+import atexit
 import base64
 import functools
 import http.server
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -29,6 +31,10 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 PAGE = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build-web/kestavo.html")
 SCREENSHOT = sys.argv[2] if len(sys.argv) > 2 else None
+# Every folder the tests make (browser profiles, downloads, served copies),
+# in one place that goes when the tests end.
+SCRATCH = tempfile.mkdtemp(prefix="kestavo-browser-tests-")
+atexit.register(shutil.rmtree, SCRATCH, ignore_errors=True)
 # kestavo-report, whose CSV the page's must equal.
 REPORT = os.environ.get("KESTAVO_REPORT", os.path.join(os.path.dirname(__file__), "..", "..", "build", "kestavo-report"))
 
@@ -107,7 +113,7 @@ def chromium(width=1000, height=860, phone=False):
     for flag in ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
                  "--no-first-run", "--disable-background-networking", "--disable-component-update",
                  "--disable-sync", "--disable-dev-shm-usage", f"--window-size={width},{height}",
-                 "--user-data-dir=" + tempfile.mkdtemp(prefix="kestavo-chromium-")]:
+                 "--user-data-dir=" + tempfile.mkdtemp(prefix="chromium-", dir=SCRATCH)]:
         options.add_argument(flag)
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 
@@ -518,7 +524,7 @@ class JobPanelTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.driver = chromium(1280, 900)
-        cls.folder = tempfile.mkdtemp(prefix="kestavo-job-")
+        cls.folder = tempfile.mkdtemp(prefix="job-", dir=SCRATCH)
         cls.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
                                    {"behavior": "allow", "downloadPath": cls.folder})
 
@@ -772,7 +778,7 @@ class ReportPageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.driver = chromium(1280, 900)
-        cls.folder = tempfile.mkdtemp(prefix="kestavo-report-")
+        cls.folder = tempfile.mkdtemp(prefix="report-", dir=SCRATCH)
         cls.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
                                    {"behavior": "allow", "downloadPath": cls.folder})
 
@@ -1176,7 +1182,7 @@ class WebKitTest(unittest.TestCase):
                 time.sleep(0.2)
         cls.driver.set_window_size(1280, 900)
         # The page and a phone-sized frame around it, from one local server.
-        cls.folder = tempfile.mkdtemp(prefix="kestavo-webkit-")
+        cls.folder = tempfile.mkdtemp(prefix="webkit-", dir=SCRATCH)
         with open(PAGE, "rb") as source, open(os.path.join(cls.folder, "kestavo.html"), "wb") as copy:
             copy.write(source.read())
         with open(os.path.join(cls.folder, "phone.html"), "w", encoding="utf-8") as f:
@@ -1191,8 +1197,13 @@ class WebKitTest(unittest.TestCase):
         cls.driver.quit()
         cls.server.close()
         if cls.xvfb:
-            cls.xvfb.kill()
-            cls.xvfb.wait()
+            # Ended gently, so that it takes its lock and socket with it.
+            cls.xvfb.terminate()
+            try:
+                cls.xvfb.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                cls.xvfb.kill()
+                cls.xvfb.wait()
             del os.environ["DISPLAY"]
 
     def fresh_page(self):

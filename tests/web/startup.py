@@ -7,13 +7,12 @@ against an empty page, loaded alternately in the same run; prints medians.
 import os
 import statistics
 import sys
-import tempfile
 
-from browser_test import chromium
+from browser_test import SCRATCH, chromium
 
 page = os.path.abspath(sys.argv[1])
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 21
-empty = os.path.join(tempfile.mkdtemp(prefix="kestavo-empty-"), "empty.html")
+empty = os.path.join(SCRATCH, "empty.html")
 with open(empty, "w") as f:
     f.write("<!doctype html><meta charset='utf-8'><title>empty</title><body></body>")
 
