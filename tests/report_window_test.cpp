@@ -2,6 +2,7 @@
 // scale for figures of every orientation and size, the drawing in the
 // panel after a calculation, the report window and its PDF, HTML and CSV.
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPainter>
@@ -282,10 +283,17 @@ class ReportWindowTest : public QObject {
 
     const QString pdf = folder_.filePath(QStringLiteral("report.pdf"));
     QVERIFY(report->exportPdfTo(pdf));
+    QCOMPARE(report->status(), QStringLiteral("已保存 PDF 到 %1。").arg(QDir::toNativeSeparators(pdf)));
     QCOMPARE(pdfPages(pdf), QStringLiteral("3"));
 
     const QString csv = folder_.filePath(QStringLiteral("report.csv"));
     QVERIFY(report->saveCsvTo(csv));
+    QCOMPARE(report->status(), QStringLiteral("已保存 CSV 到 %1。").arg(QDir::toNativeSeparators(csv)));
+    // A file that cannot be written says so, and where.
+    const QString nowhere = folder_.filePath(QStringLiteral("no-such-folder/x/report.csv"));
+    QFile(folder_.filePath(QStringLiteral("no-such-folder"))).open(QIODevice::WriteOnly);  // a file, not a folder
+    QVERIFY(!report->saveCsvTo(nowhere));
+    QVERIFY2(report->status().startsWith(QStringLiteral("无法保存 CSV 到 ")), qPrintable(report->status()));
     QFile saved(csv);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll().toStdString(), reportCsv(report->reports()));

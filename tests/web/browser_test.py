@@ -842,6 +842,8 @@ class ReportPageTest(unittest.TestCase):
             except OSError:
                 return None
         p.wait(lambda: downloaded() is not None, "the CSV download")
+        self.assertEqual(p.js("return document.getElementById('JobStatus').textContent"),
+                         "已下载报告到浏览器的下载文件夹（kestavo-report.csv）。")
         got_rows = downloaded().decode("utf-8").split("\r\n")
         for got, want in zip(got_rows, expected.decode("utf-8").split("\r\n")[:-1]):
             g, w = got.split(",", 3), want.split(",", 3)
