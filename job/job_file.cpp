@@ -101,8 +101,11 @@ JobFileRead refused(std::string problem) { return {std::nullopt, std::move(probl
 std::string guardedCell(const std::string& value) {
   if (value.empty()) return value;
   const char first = value.front();
-  const bool formula = (first == '=' || first == '+' || first == '-' || first == '@') &&
-                       !readNumber(value).has_value();
+  // A tab or a carriage return first is a formula's way in too, whatever
+  // follows it; a plain signed number (a coordinate) stays a number.
+  const bool formula = first == '\t' || first == '\r' ||
+                       ((first == '=' || first == '+' || first == '-' || first == '@') &&
+                        !readNumber(value).has_value());
   return formula || first == '\'' ? "'" + value : value;
 }
 
