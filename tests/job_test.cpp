@@ -173,6 +173,18 @@ TEST(JobFileTest, RefusesAnUnusableFileWithOneMessage) {
   }
 }
 
+TEST(JobFileTest, AFileOfExactlyOneMebibyteOpens) {
+  const std::string header = "name,Xa,Ya,Xb,Yb,N1,N2,N3,N4,B1,B2,B3,B4,B5,B6,B7,B8\r\n";
+  const std::string rest = ",2,3,4,5,6,7,8,9,1,2,3,4,5,6,7,8\r\n";
+  std::string text = header + std::string(kMaxJobFileBytes - header.size() - rest.size(), 'n') + rest;
+  ASSERT_EQ(text.size(), kMaxJobFileBytes);
+  const JobFileRead read = readJobFile(text);
+  ASSERT_TRUE(read.job) << read.problem;
+  EXPECT_EQ(read.job->figures.size(), 1u);
+  text.insert(header.size(), "n");
+  EXPECT_EQ(readJobFile(text).problem, "文件大于 1 MiB，没有打开。");
+}
+
 TEST(JobFileTest, HoldsAtMostTenThousandFigures) {
   const std::string header = "name,Xa,Ya,Xb,Yb,N1,N2,N3,N4,B1,B2,B3,B4,B5,B6,B7,B8\n";
   std::string text = header;

@@ -4,12 +4,17 @@
 #include "app/window/job_window.h"
 
 #include <iconv.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +29,7 @@
 #include <QtTest>
 
 #include "app/layout.h"
+#include "app/window/file_writing.h"
 #include "app/window/form1.h"
 #include "app/window/job_panel.h"
 #include "app/window/report_window.h"
@@ -383,6 +389,67 @@ class JobWindowTest : public QObject {
     }
   }
 
+  // The prompt route: an angle corrected at its question lands in its
+  // cell as corrected; a stop shows its message box; an unnamed figure is
+  // named by its row on the status line.
+  void thePromptRouteFillsCorrectedAnglesAndTellsAStop() {
+    QFile::remove(store("prompts.csv"));
+    JobWindow w(store("prompts.csv"));
+    w.show();
+    const auto values = realFigureValues(kestavo::testing::kRealFigures[1]);
+    std::deque<QString> replies;
+    for (int k = 1; k <= 4; ++k) replies.insert(replies.end(), {values[k], ""});
+    for (int k = 5; k <= 8; ++k) replies.push_back(values[k]);
+    // b(3) first typed wrong, answered 0 at its question, typed again.
+    for (int k = 9; k <= 16; ++k) {
+      if (k == 11) replies.insert(replies.end(), {"25.50259", "0"});
+      replies.insert(replies.end(), {values[k], ""});
+    }
+    {
+      PromptAnswerer answerer(replies);
+      QTest::mouseClick(w.form().command(1), Qt::LeftButton);
+      QVERIFY(answerer.done());
+      QVERIFY(answerer.stopMessages.isEmpty());
+    }
+    QCOMPARE(cell(w, Column::B3)->text(), values[11]);
+    QVERIFY2(statusText(w).contains("窗口显示第 1 个图形的结果"), qPrintable(statusText(w)));
+
+    // B on A: the calculation stops at the base line, with its message box.
+    std::deque<QString> stopping = {values[1], "", values[2], "", values[1], "", values[2], ""};
+    for (int k = 5; k <= 8; ++k) stopping.push_back(values[k]);
+    for (int k = 9; k <= 16; ++k) stopping.insert(stopping.end(), {values[k], ""});
+    PromptAnswerer answerer(stopping);
+    QTest::mouseClick(w.form().command(1), Qt::LeftButton);
+    QCOMPARE(answerer.stopMessages.size(), 1);
+    QVERIFY2(answerer.stopMessages[0].startsWith("计算中止：A、B 两点的坐标相同"), qPrintable(answerer.stopMessages[0]));
+    QVERIFY2(statusText(w).contains("中止："), qPrintable(statusText(w)));
+    // The drawing after the stop: A and B alone.
+    QTRY_VERIFY(w.panel().plot()->renderer()->isValid());
+    QVERIFY(w.panel().plot()->renderer()->elementExists(QStringLiteral("point-A")));
+    QVERIFY(!w.panel().plot()->renderer()->elementExists(QStringLiteral("point-P1")));
+  }
+
+  // The list of figures follows a typed name and the current figure.
+  void theListFollowsNamesAndTheCurrentFigure() {
+    QFile::remove(store("list.csv"));
+    JobWindow w(store("list.csv"));
+    w.show();
+    w.panel().build();
+    auto* list = w.panel().findChild<QComboBox*>(QStringLiteral("FigureList"));
+    QLineEdit* name = cell(w, Column::Name);
+    name->setFocus();
+    typeText(name, QStringLiteral("东山"));
+    QCOMPARE(list->itemText(0), QString("1  东山"));
+    QTest::mouseClick(w.panel().findChild<QPushButton*>("AddFigure"), Qt::LeftButton);
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->currentIndex(), 1);
+    QCOMPARE(list->itemText(1), QString("2"));
+    typeText(cell(w, Column::Name), QStringLiteral("西岭"));
+    QCOMPARE(list->itemText(1), QString("2  西岭"));
+    list->activated(0);
+    QCOMPARE(cell(w, Column::Name)->text(), QString("东山"));
+  }
+
   // Opening a file over a job that holds input asks first: replace, append
   // or cancel; the job and its kept copy change only after the answer.
   void openingOverInputAsksFirst() {
@@ -502,6 +569,74 @@ class JobWindowTest : public QObject {
     QFile aside(kept + ".unreadable");
     QVERIFY(aside.open(QIODevice::ReadOnly));
     QCOMPARE(aside.readAll().toStdString(), damaged);
+    // A second unreadable copy, another time: set aside beside the first.
+    const std::string damagedAgain = "name\n\"again";
+    writeFile(kept, damagedAgain);
+    { JobWindow again(kept); }
+    QCOMPARE(readFile(kept + ".unreadable").toStdString(), damaged);
+    QCOMPARE(readFile(kept + ".unreadable.2").toStdString(), damagedAgain);
+  }
+
+  // A kept job larger than a job file may be (1 MiB) comes back whole.
+  void aLargeKeptJobComesBackWhole() {
+    Job job;
+    Figure f = kestavo::testing::jobFigure(kestavo::testing::kRealFigures[0]);
+    job.figures.assign(kMaxJobFigures, f);
+    const std::string bytes = writeJobFile(job);
+    QVERIFY(bytes.size() > kMaxJobFileBytes);
+    const QString kept = store("large-kept.csv");
+    writeFile(kept, bytes);
+    JobWindow w(kept);
+    QCOMPARE(int(w.session().job().figures.size()), int(kMaxJobFigures));
+    QVERIFY(!QFile::exists(kept + ".unreadable"));
+  }
+
+  // Saving is atomic: the writer killed in the middle of writing (a crash,
+  // a power cut) leaves the previous copy whole.
+  void aSaveKilledMidWriteLeavesThePreviousCopy() {
+    const QString path = store("killed.csv");
+    const QByteArray previous = "name,Xa\r\nprevious,1\r\n";
+    writeFile(path, previous.toStdString());
+    const std::string large(400 * 1024 * 1024, 'x');  // long enough to be caught writing
+    const pid_t child = fork();
+    if (child == 0) {
+      writeAtomically(path, large);
+      _exit(0);
+    }
+    QVERIFY(child > 0);
+    // Killed as soon as it has a file open in the folder, to write the new
+    // copy (which Qt keeps unnamed until it is whole).
+    bool caught = false;
+    QElapsedTimer clock;
+    clock.start();
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(child);
+    while (!caught && clock.elapsed() < 20000)
+      for (const QFileInfo& fd : QDir(fds).entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+        if (fd.symLinkTarget().startsWith(folder_.path()) || fd.symLinkTarget().contains("killed.csv"))
+          caught = true;
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    QVERIFY2(caught && WIFSIGNALED(status), "the writer was not caught writing");
+    QCOMPARE(readFile(path), previous);
+  }
+
+  // An angle typed as in a field book is kept in its packed form once its
+  // cell is left: a restart shows the packed form.
+  void aPackedAngleIsKeptAcrossARestart() {
+    const QString kept = store("packed.csv");
+    QFile::remove(kept);
+    {
+      JobWindow w(kept);
+      w.show();
+      QLineEdit* b3 = cell(w, Column::B3);
+      b3->setFocus();
+      typeText(b3, QStringLiteral("43 5 7.5"));
+      emit b3->editingFinished();
+      QCOMPARE(b3->text(), QString("43.05075"));
+    }
+    JobWindow again(kept);
+    QCOMPARE(cell(again, Column::B3)->text(), QString("43.05075"));
   }
 
   // Removing a figure with inputs asks first; No keeps it.

@@ -50,6 +50,11 @@ for format in text html csv; do
 done
 grep -q '^1,suspect,b3,text' "$dir/slip-out.csv" || fail "csv: the suspect is missing"
 grep -q '^1,check.weakest,' "$dir/slip-out.csv" && fail "csv: a verdict without a grade"
+# A job whose only problem is one empty cell: reported, exit 2.
+printf '%s\r\n%s\r\n' "$header" "$empty" >"$dir/only-empty.csv"
+"$report" --format csv "$dir/only-empty.csv" >"$dir/only-empty.out"
+[ $? -eq 2 ] || fail "a job whose only figure has an empty cell did not exit 2"
+grep -q '^1,stop,B点横座标 Yb：未填写。' "$dir/only-empty.out" || fail "the empty cell is not reported"
 # Standard input.
 "$report" --format csv - <"$dir/good.csv" | grep -q '^1,Xp1,' || fail "standard input was not read"
 

@@ -1,6 +1,7 @@
 // The report on the desktop, on Qt's offscreen platform: the drawing to
 // scale for figures of every orientation and size, the drawing in the
 // panel after a calculation, the report window and its PDF, HTML and CSV.
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -285,6 +286,35 @@ class ReportWindowTest : public QObject {
     QVERIFY(report->exportPdfTo(pdf));
     QCOMPARE(report->status(), QStringLiteral("已保存 PDF 到 %1。").arg(QDir::toNativeSeparators(pdf)));
     QCOMPARE(pdfPages(pdf), QStringLiteral("3"));
+    // Every word of every page within the paper's margins (A4, 15 mm).
+    {
+      const QString boxes = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+      const QRegularExpression word(
+          QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\""));
+      constexpr double kPageWidth = 595.28, kPageHeight = 841.89, kMargin = 15 / 25.4 * 72 - 0.5;  // points
+      int words = 0;
+      for (auto m = word.globalMatch(boxes); m.hasNext(); ++words) {
+        const auto w = m.next();
+        QVERIFY2(w.captured(1).toDouble() >= kMargin && w.captured(2).toDouble() >= kMargin &&
+                     w.captured(3).toDouble() <= kPageWidth - kMargin &&
+                     w.captured(4).toDouble() <= kPageHeight - kMargin,
+                 qPrintable(w.captured(0)));
+      }
+      QVERIFY(words > 300);
+    }
+    // The window shows each figure's drawing, and 复制 copies every
+    // figure's report.
+    auto* view = report->findChild<QTextBrowser*>(QStringLiteral("ReportView"));
+    for (int i = 0; i < 3; ++i) {
+      const QVariant image = view->document()->resource(QTextDocument::ImageResource,
+                                                        QUrl(QStringLiteral("kestavo-plot:%1").arg(i)));
+      QVERIFY2(image.canConvert<QImage>() && !image.value<QImage>().isNull(), "a drawing is missing");
+      QVERIFY(view->toHtml().contains(QStringLiteral("kestavo-plot:%1").arg(i)));
+    }
+    report->copyToClipboard();
+    const QString copied = QApplication::clipboard()->text();
+    QCOMPARE(copied.count(QStringLiteral("Kestavo 大地四边形平差成果")), 3);
+    for (const Report& r : report->reports()) QVERIFY(copied.contains(QString::fromStdString("图形：" + r.title())));
 
     const QString csv = folder_.filePath(QStringLiteral("report.csv"));
     QVERIFY(report->saveCsvTo(csv));

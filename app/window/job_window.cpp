@@ -50,8 +50,11 @@ JobWindow::JobWindow(const QString& storePath) : storePath_(storePath) {
   // disk) is set aside, never overwritten.
   if (auto kept = readLimited(storePath_, kMaxKeptJobBytes);
       kept && !session_.restore(std::string_view(kept->constData(), kept->size()))) {
-    const QString aside = storePath_ + QStringLiteral(".unreadable");
-    QFile::remove(aside);
+    // Each such copy keeps a name of its own: a second one never takes
+    // the place of the first.
+    QString aside = storePath_ + QStringLiteral(".unreadable");
+    for (int n = 2; QFile::exists(aside); ++n)
+      aside = storePath_ + QStringLiteral(".unreadable.%1").arg(n);
     QFile::rename(storePath_, aside);
   }
   session_.setStore([this](const std::string& jobFile) { store(jobFile); });
