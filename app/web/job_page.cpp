@@ -40,9 +40,14 @@ EM_JS(void, js_store, (const char* text), {
   try { localStorage.setItem("kestavo.job", UTF8ToString(text)); } catch (e) {}
 });
 
-// Keeps a copy that cannot be read where nothing is stored over it.
+// Keeps a copy that cannot be read where nothing is stored over it: each
+// such copy under a name of its own.
 EM_JS(void, js_setAside, (), {
-  try { localStorage.setItem("kestavo.job.unreadable", localStorage.getItem("kestavo.job")); } catch (e) {}
+  try {
+    let name = "kestavo.job.unreadable";
+    for (let n = 2; localStorage.getItem(name) !== null; ++n) name = "kestavo.job.unreadable." + n;
+    localStorage.setItem(name, localStorage.getItem("kestavo.job"));
+  } catch (e) {}
 });
 
 EM_JS(int, js_confirm, (const char* question), {

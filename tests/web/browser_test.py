@@ -707,6 +707,26 @@ class JobPanelTest(unittest.TestCase):
         self.assertEqual(self.page.js("return document.getElementById('FigureList').options.length"), 3)
 
 
+    def test_an_unreadable_kept_job_is_set_aside(self):
+        damaged = ['name,Xa\n"unclosed', 'name\n"again']
+        for n, text in enumerate(damaged):
+            self.page.js("localStorage.setItem('kestavo.job', arguments[0])", text)
+            self.page = Page(self.driver)
+            self.assertTrue(self.status().startswith("上次的作业无法读入"), self.status())
+            self.type_figure(WORKED_FIGURE)  # stores a new job
+        # Each copy kept, the second beside the first.
+        self.assertEqual(self.page.js("return localStorage.getItem('kestavo.job.unreadable')"), damaged[0])
+        self.assertEqual(self.page.js("return localStorage.getItem('kestavo.job.unreadable.2')"), damaged[1])
+
+    def test_the_grade_can_be_chosen_and_left_again(self):
+        self.type_figure(real_figures()[0][0])
+        grade = Select(self.driver.find_element(By.ID, "Grade"))
+        for name, says in (("二等", "超限（二等）"), ("不评定", "（未评定等级）"), ("三等", "合格（三等）"),
+                           ("不评定", "（未评定等级）")):
+            grade.select_by_visible_text(name)
+            self.assertIsNone(self.calculate_from_table())
+            self.assertIn(says, self.status(), name)
+
     def test_opening_over_input_asks_first(self):
         """替换 / 追加 / 取消, the job and its kept copy untouched until answered."""
         two = job_file([WORKED_FIGURE, ["东山"] + WORKED_FIGURE[1:]]).encode("utf-8")
