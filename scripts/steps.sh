@@ -13,9 +13,14 @@ step() {
   shift
   echo "== $what"
   local start=$SECONDS status=0
+  # A line at least once a minute, however quiet the step's own tools are.
+  ( while sleep 60; do echo "   … still at it after $((SECONDS - start)) s: $what"; done ) &
+  local ticker=$!
   bash -c 'set -euo pipefail
            for definitions in $STEP_DEFINITIONS; do source "$definitions"; done
            "$@"' step "$@" || status=$?
+  kill "$ticker" 2>/dev/null
+  wait "$ticker" 2>/dev/null
   if [ "$status" -eq 0 ]; then
     passed+=("$what")
     echo "   done in $((SECONDS - start)) s"
