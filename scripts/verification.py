@@ -32,7 +32,12 @@ def report_rows(program, figures):
     with tempfile.NamedTemporaryFile("w", suffix=".csv", encoding="utf-8", delete=False) as job:
         job.write(HEADER + "\r\n" + "".join(",".join(f) + "\r\n" for f in figures))
     try:
-        out = subprocess.run([program, "--format", "csv", job.name], capture_output=True, check=True).stdout
+        run = subprocess.run([program, "--format", "csv", job.name], capture_output=True)
+        # 0: every figure calculated; 3: calculated, with a verdict over its
+        # limit or a suspected blunder. Anything else is no report to check.
+        if run.returncode not in (0, 3):
+            raise subprocess.CalledProcessError(run.returncode, run.args, run.stdout, run.stderr)
+        out = run.stdout
     finally:
         os.unlink(job.name)
     rows = {}
