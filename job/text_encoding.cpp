@@ -66,12 +66,19 @@ std::optional<std::string> gb18030ToUtf8(std::string_view bytes) {
   std::free(text);
   return out;
 }
+
+// Browsers encode UTF-8 alone.
+std::optional<std::string> utf8ToGb18030(std::string_view) { return std::nullopt; }
 #else
-std::optional<std::string> gb18030ToUtf8(std::string_view bytes) {
-  iconv_t converter = iconv_open("UTF-8", "GB18030");
+namespace {
+
+// `bytes` from one encoding to another through iconv; nullopt for a
+// sequence the first does not hold.
+std::optional<std::string> converted(std::string_view bytes, const char* from, const char* to_) {
+  iconv_t converter = iconv_open(to_, from);
   if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
   std::string out;
-  // A GB18030 character of up to four bytes is never more than four in UTF-8.
+  // Room for the usual case; more is made when it runs out.
   out.resize(bytes.size() * 2 + 4);
   char* in = const_cast<char*>(bytes.data());
   std::size_t inLeft = bytes.size();
@@ -95,6 +102,17 @@ std::optional<std::string> gb18030ToUtf8(std::string_view bytes) {
   if (!ok) return std::nullopt;
   out.resize(to - out.data());
   return out;
+}
+
+}  // namespace
+
+std::optional<std::string> gb18030ToUtf8(std::string_view bytes) {
+  return converted(bytes, "GB18030", "UTF-8");
+}
+
+std::optional<std::string> utf8ToGb18030(std::string_view utf8) {
+  if (!isUtf8(utf8)) return std::nullopt;
+  return converted(utf8, "UTF-8", "GB18030");
 }
 #endif
 

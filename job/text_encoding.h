@@ -16,4 +16,8 @@ bool isUtf8(std::string_view bytes);
 // the browser's TextDecoder in the browser edition.
 std::optional<std::string> gb18030ToUtf8(std::string_view bytes);
 
+// UTF-8 as GB18030 bytes, through the C library's iconv; nullopt where there
+// is no converter (the browser edition) or the text is not UTF-8.
+std::optional<std::string> utf8ToGb18030(std::string_view utf8);
+
 }  // namespace kestavo

@@ -10,6 +10,9 @@
 #include <string_view>
 
 #include "job/job_file.h"
+#include "job/text_encoding.h"
+#include "report/coordinate_file.h"
+#include "report/dxf_writer.h"
 #include "report/job_report.h"
 #include "report/report.h"
 #include "report/report_csv.h"
@@ -25,11 +28,12 @@ constexpr int kFileUnusable = 1;
 constexpr int kSomeNotCalculated = 2;
 constexpr int kSomeOverLimitOrSuspect = 3;  // every figure calculated
 
-enum class Format { Text, Html, Csv };
+enum class Format { Text, Html, Csv, Dxf, Dat };
 
 int usage(const char* why) {
   std::cerr << "kestavo-report: " << why << "\n"
-            << "用法：kestavo-report [--format html|csv|text] [--grade 等级] 作业.csv\n"
+            << "用法：kestavo-report [--format html|csv|text|dxf|dat] [--grade 等级]\n"
+            << "                     [--encoding gb18030|utf-8] [-o 文件] 作业.csv\n"
             << "等级：不评定 二等 三等 四等 一级 二级（或 none second third fourth class1 class2）\n";
   return kFileUnusable;
 }
@@ -60,17 +64,27 @@ bool readAll(const std::string& path, std::string& bytes) {
 int main(int argc, char** argv) {
   Format format = Format::Text;
   Grade grade = Grade::None;
-  std::string path;
+  TextEncoding encoding = TextEncoding::Gb18030;  // what CAD survey software on Chinese Windows reads
+  std::string path, outPath;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if ((arg == "--format" || arg == "--grade") && i + 1 >= argc)
+    if ((arg == "--format" || arg == "--grade" || arg == "--encoding" || arg == "-o") && i + 1 >= argc)
       return usage("缺少选项的值。");
     if (arg == "--format") {
       const std::string_view value = argv[++i];
       if (value == "html") format = Format::Html;
       else if (value == "csv") format = Format::Csv;
       else if (value == "text") format = Format::Text;
+      else if (value == "dxf") format = Format::Dxf;
+      else if (value == "dat") format = Format::Dat;
       else return usage("未知的格式。");
+    } else if (arg == "--encoding") {
+      const std::string_view value = argv[++i];
+      if (value == "gb18030" || value == "GB18030") encoding = TextEncoding::Gb18030;
+      else if (value == "utf-8" || value == "UTF-8" || value == "utf8") encoding = TextEncoding::Utf8;
+      else return usage("未知的编码（gb18030 或 utf-8）。");
+    } else if (arg == "-o") {
+      outPath = argv[++i];
     } else if (arg == "--grade") {
       const auto named = gradeNamed(argv[++i]);
       if (!named) return usage("未知的等级。");
@@ -97,6 +111,18 @@ int main(int argc, char** argv) {
     return kFileUnusable;
   }
 
+  // To -o's file when given: written beside it and put in its place only
+  // when whole, so that a failure leaves what was there.
+  std::ofstream file;
+  const std::string partPath = outPath + ".part";
+  if (!outPath.empty()) {
+    file.open(partPath, std::ios::binary | std::ios::trunc);
+    if (!file) {
+      std::cerr << "kestavo-report: 无法写入“" << outPath << "”。\n";
+      return kFileUnusable;
+    }
+  }
+  std::ostream& out = outPath.empty() ? std::cout : file;
   // One figure at a time: a job of ten thousand figures never sits in
   // memory as reports.
   std::ios::sync_with_stdio(false);
@@ -104,27 +130,54 @@ int main(int argc, char** argv) {
   const auto& figures = read.job->figures;
   bool allCalculated = true;
   bool anyNeedsAttention = false;
-  if (format == Format::Csv) std::cout << "\xEF\xBB\xBF" << kReportCsvHeader << "\r\n";
-  if (format == Format::Html) std::cout << reportHtmlBegin("Kestavo 大地四边形平差成果");
+  if (format == Format::Csv) out << "\xEF\xBB\xBF" << kReportCsvHeader << "\r\n";
+  if (format == Format::Html) out << reportHtmlBegin("Kestavo 大地四边形平差成果");
+  if (format == Format::Dxf) out << dxfBegin();
+  std::string problem;
   for (std::size_t i = 0; i < figures.size(); ++i) {
     const Report report =
         buildReport(figures[i], static_cast<int>(i + 1), grade, when, programVersion());
     allCalculated = allCalculated && report.end == ReportEnd::Finished;
     anyNeedsAttention = anyNeedsAttention || report.needsAttention();
     switch (format) {
-      case Format::Csv: std::cout << reportCsvRows(report); break;
-      case Format::Html: std::cout << reportHtmlFigure(report, i == 0); break;
+      case Format::Csv: out << reportCsvRows(report); break;
+      case Format::Html: out << reportHtmlFigure(report, i == 0); break;
       case Format::Text:
-        if (i > 0) std::cout << "\n\f\n";
-        std::cout << reportText(report);
+        if (i > 0) out << "\n\f\n";
+        out << reportText(report);
         break;
+      case Format::Dxf: out << dxfFigure(report); break;
+      case Format::Dat: {
+        const CoordinateFile lines = coordinateLines(report);
+        if (!lines.problem.empty()) {
+          problem = lines.problem;
+          break;
+        }
+        const auto bytes = encoding == TextEncoding::Utf8 ? std::optional(lines.bytes)
+                                                          : utf8ToGb18030(lines.bytes);
+        if (!bytes) problem = "无法写出 GB18030 编码的坐标文件。";
+        else out << *bytes;
+        break;
+      }
     }
+    if (!problem.empty()) break;
   }
-  if (format == Format::Html) std::cout << reportHtmlEnd();
-  std::cout.flush();
-  if (!std::cout) {
-    std::cerr << "kestavo-report: 无法写出报告。\n";
+  if (format == Format::Html) out << reportHtmlEnd();
+  if (format == Format::Dxf) out << dxfEnd();
+  out.flush();
+  if (!problem.empty() || !out) {
+    std::cerr << "kestavo-report: " << (problem.empty() ? "无法写出报告。" : problem) << "\n";
+    if (!outPath.empty()) std::remove(partPath.c_str());
     return kFileUnusable;
+  }
+  if (!outPath.empty()) {
+    file.close();
+    if (!file || std::rename(partPath.c_str(), outPath.c_str()) != 0) {
+      std::cerr << "kestavo-report: 无法写入“" << outPath << "”。\n";
+      std::remove(partPath.c_str());
+      return kFileUnusable;
+    }
+    std::cerr << "kestavo-report: 已写入 " << outPath << "\n";
   }
   if (!allCalculated) return kSomeNotCalculated;
   return anyNeedsAttention ? kSomeOverLimitOrSuspect : kAllCalculated;

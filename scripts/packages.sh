@@ -9,8 +9,9 @@ KESTAVO_BUILD_PACKAGES=(cmake g++ make libgtest-dev qt6-base-dev qt6-svg-dev qt6
                         qt6-translations-l10n fonts-arphic-uming fonts-liberation2 fonts-dejavu-core)
 # Eigen serves one test only: a rigorous least-squares adjustment to check
 # the condition adjustment against. pdfinfo checks the exported PDF report;
-# the window fit test runs on an X server of its own (Xvfb).
-KESTAVO_TEST_PACKAGES=(libeigen3-dev poppler-utils xvfb x11-utils)
+# the window fit test runs on an X server of its own (Xvfb); python3-ezdxf
+# reads back the CAD drawings kestavo-report writes.
+KESTAVO_TEST_PACKAGES=(libeigen3-dev poppler-utils xvfb x11-utils python3-ezdxf)
 # The Debian package: dpkg-dev for the build flags and the library
 # dependencies; the ecosystem's own checkers; an X server for the check that
 # the packaged program shows its window.

@@ -1,0 +1,48 @@
+#pragma once
+// The figures' points as the plain coordinate file that Chinese CAD survey
+// software reads: no header, one point a line, "name,code,E,N,H" with E the
+// east (Y) and N the north (X) coordinate to three decimals, code and H
+// empty; the known points A and B of each figure first, then P1 and P2.
+// And the same kind of file (or a CSV coordinate list) read back, to take
+// known points from.
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/report.h"
+
+namespace kestavo {
+
+enum class TextEncoding { Gb18030, Utf8 };
+
+struct CoordinateFile {
+  std::string bytes;    // the file, in the encoding asked for
+  std::string problem;  // why there is no file: a name that cannot stand in one
+};
+
+// Figures that did not reach their coordinates are left out. A name with a
+// comma or a line break cannot be written (the format has no quoting): the
+// file is refused, naming it. GB18030 needs the platform's converter
+// (none in the browser): then the problem says so.
+CoordinateFile coordinateFile(std::span<const Report> reports, TextEncoding encoding);
+// One figure's lines, in UTF-8, for writing a long job figure by figure.
+CoordinateFile coordinateLines(const Report& report);
+
+struct ListedPoint {
+  std::string name;
+  double north, east;  // X, Y in metres
+};
+
+// The points of a coordinate file (name,code,E,N[,H]) or of a CSV list
+// (name,X,Y or name,code,E,N): UTF-8 or GB18030. Lines that hold no point
+// (a header, blank lines) are passed over; nullopt with the problem when
+// the text is in neither encoding or holds no point.
+struct PointList {
+  std::vector<ListedPoint> points;
+  std::string problem;
+};
+PointList readPointList(std::string_view bytes);
+
+}  // namespace kestavo

@@ -1,0 +1,132 @@
+#!/usr/bin/python3
+"""kestavo-report's CAD drawing and coordinate file, read back with an
+independent DXF reader (Debian's python3-ezdxf) and plain parsing, against
+the independent transcription's coordinates (tests/real_figures.h).
+
+    handover_test.py KESTAVO-REPORT
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import ezdxf
+
+REPORT = sys.argv[1] if len(sys.argv) > 1 else "build/kestavo-report"
+HERE = os.path.dirname(os.path.abspath(__file__))
+HEADER = "name,Xa,Ya,Xb,Yb,N1,N2,N3,N4,B1,B2,B3,B4,B5,B6,B7,B8"
+
+
+def real_figures():
+    """The five asymmetric figures: their cells, and the transcription's
+    coordinates of A, B, P1 and P2 as (X, Y)."""
+    with open(os.path.join(HERE, "real_figures.h"), encoding="utf-8") as f:
+        text = f.read()
+    figures = []
+    blocks = re.findall(r'\{"(\w+)",\s*\{([^}]*)\},\s*\{([^}]*)\},\s*\{([^}]*)\},.*?\}\}\},\s*([^{]*)\{', text, re.S)
+    for name, coords, names, angles, values in blocks:
+        cells = [name] + [x.strip().strip('"') for x in (coords + "," + names + "," + angles).split(",")]
+        v = [float(x) for x in values.replace("\n", " ").split(",") if x.strip()]
+        # w11 .. sSel2 (16 values), then Xp1 Yp1 XBc YBc Xp2 Yp2 XAc YAc.
+        xp1, yp1, _, _, xp2, yp2, _, _ = v[16:24]
+        xa, ya, xb, yb = (float(c) for c in cells[1:5])
+        figures.append((cells, {"A": (xa, ya), "B": (xb, yb), "P1": (xp1, yp1), "P2": (xp2, yp2)}))
+    assert len(figures) == 5, len(figures)
+    return figures
+
+
+def unescape(text):
+    """\\U+XXXX as CAD programs read it."""
+    return re.sub(r"\\U\+([0-9A-Fa-f]{4})", lambda m: chr(int(m.group(1), 16)), text)
+
+
+class HandOverTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory(prefix="kestavo-handover-")
+        self.figures = real_figures()
+        # Names that must travel as typed: markup, a formula, CAD's codes.
+        tricky = list(self.figures[2][0])
+        tricky[0], tricky[5:9] = "<b>东山</b>", ["=HYPERLINK(\"x\")", "50%", "a\\b", "南岗"]
+        self.tricky = tricky
+        self.job = self.write("job.csv", [f[0] for f in self.figures] + [tricky])
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def write(self, name, rows):
+        path = os.path.join(self.folder.name, name)
+        quote = lambda c: '"' + c.replace('"', '""') + '"' if any(ch in c for ch in ',"') else c
+        with open(path, "w", encoding="utf-8", newline="") as f:
+            f.write("\ufeff" + HEADER + "\r\n" + "".join(",".join(map(quote, r)) + "\r\n" for r in rows))
+        return path
+
+    def run_report(self, *args):
+        return subprocess.run([REPORT, *args], capture_output=True)
+
+    def test_the_drawing_holds_every_point_line_and_ellipse_where_they_are(self):
+        out = os.path.join(self.folder.name, "job.dxf")
+        done = self.run_report("--format", "dxf", "-o", out, self.job)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        doc = ezdxf.readfile(out)
+        self.assertEqual(doc.dxfversion, "AC1009")
+        self.assertTrue({"KESTAVO_POINT", "KESTAVO_LINE", "KESTAVO_ELLIPSE", "KESTAVO_TEXT"}
+                        <= {layer.dxf.name for layer in doc.layers})
+        space = doc.modelspace()
+        points = [(p.dxf.location.x, p.dxf.location.y) for p in space.query("POINT")]
+        texts = [(unescape(t.dxf.text), t.dxf.layer) for t in space.query("TEXT")]
+        lines = [((l.dxf.start.x, l.dxf.start.y), (l.dxf.end.x, l.dxf.end.y)) for l in space.query("LINE")]
+        ellipses = [list(p.points()) for p in space.query("POLYLINE") if p.dxf.layer == "KESTAVO_ELLIPSE"]
+        self.assertEqual(len(points), 4 * 6)
+        self.assertEqual(len(lines), 6 * 6)
+        self.assertEqual(len(ellipses), 2 * 6)
+        self.assertTrue(all(p.is_closed for p in space.query("POLYLINE")))
+        near = lambda a, b: abs(a[0] - b[0]) <= 0.0005 and abs(a[1] - b[1]) <= 0.0005
+        for cells, at in self.figures:
+            names = {"P1": cells[5], "B": cells[6], "P2": cells[7], "A": cells[8]}
+            for key, (x, y) in at.items():
+                # CAD's x is east (Y), y north (X).
+                self.assertTrue(any(near(p, (y, x)) for p in points), (cells[0], key))
+                self.assertIn((names[key], "KESTAVO_POINT"), texts)
+            ends = [(at[a][1], at[a][0]) for a in ("A", "B")]
+            self.assertTrue(any(near(l[0], ends[0]) and near(l[1], ends[1]) for l in lines), cells[0] + " AB")
+            for key in ("P1", "P2"):
+                centres = [(sum(v[0] for v in e) / len(e), sum(v[1] for v in e) / len(e)) for e in ellipses]
+                self.assertTrue(any(near(c, (at[key][1], at[key][0])) for c in centres), (cells[0], key))
+        # Names exactly as typed, a plain TEXT each.
+        for name in self.tricky[5:9]:
+            self.assertIn((name, "KESTAVO_POINT"), texts)
+        self.assertTrue(any(t.startswith("<b>东山</b>") and layer == "KESTAVO_TEXT" for t, layer in texts))
+        self.assertTrue(any("误差椭圆放大" in t for t, _ in texts))
+
+    def test_the_coordinate_file_gives_every_point_to_the_millimetre(self):
+        for encoding, args in (("gb18030", []), ("utf-8", ["--encoding", "utf-8"])):
+            done = self.run_report("--format", "dat", *args, self.job)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            lines = done.stdout.decode(encoding).split("\r\n")
+            self.assertEqual(lines[-1], "")
+            rows = [line.split(",") for line in lines[:-1]]
+            self.assertEqual(len(rows), 4 * 6)
+            for i, (cells, at) in enumerate(self.figures):
+                names = {"P1": cells[5], "B": cells[6], "P2": cells[7], "A": cells[8]}
+                for row, key in zip(rows[4 * i:4 * i + 4], ("A", "B", "P1", "P2")):  # known points first
+                    x, y = at[key]
+                    self.assertEqual(row, [names[key], "", "%.3f" % y, "%.3f" % x, ""], encoding)
+        # A name the format cannot hold (a comma): refused, nothing written
+        # and what stood at -o untouched.
+        broken = list(self.figures[0][0])
+        broken[5] = "北,岭"
+        out = os.path.join(self.folder.name, "points.dat")
+        with open(out, "w") as f:
+            f.write("before")
+        done = self.run_report("--format", "dat", "-o", out, self.write("comma.csv", [broken]))
+        self.assertEqual(done.returncode, 1)
+        self.assertIn("北,岭", done.stderr.decode("utf-8"))
+        with open(out) as f:
+            self.assertEqual(f.read(), "before")
+        self.assertEqual(sorted(os.listdir(self.folder.name)), ["comma.csv", "job.csv", "points.dat"])
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
