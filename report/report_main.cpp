@@ -1,5 +1,7 @@
 // kestavo-report: the report of every figure of a job file, on standard
 // output, for a team's batch work.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -8,11 +10,13 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "job/job_file.h"
 #include "job/text_encoding.h"
 #include "report/coordinate_file.h"
 #include "report/dxf_writer.h"
+#include "report/xlsx_writer.h"
 #include "report/job_report.h"
 #include "report/report.h"
 #include "report/report_csv.h"
@@ -28,11 +32,11 @@ constexpr int kFileUnusable = 1;
 constexpr int kSomeNotCalculated = 2;
 constexpr int kSomeOverLimitOrSuspect = 3;  // every figure calculated
 
-enum class Format { Text, Html, Csv, Dxf, Dat };
+enum class Format { Text, Html, Csv, Dxf, Dat, Xlsx };
 
 int usage(const char* why) {
   std::cerr << "kestavo-report: " << why << "\n"
-            << "用法：kestavo-report [--format html|csv|text|dxf|dat] [--grade 等级]\n"
+            << "用法：kestavo-report [--format html|csv|text|dxf|dat|xlsx] [--grade 等级]\n"
             << "                     [--encoding gb18030|utf-8] [-o 文件] 作业.csv\n"
             << "等级：不评定 二等 三等 四等 一级 二级（或 none second third fourth class1 class2）\n";
   return kFileUnusable;
@@ -77,6 +81,7 @@ int main(int argc, char** argv) {
       else if (value == "text") format = Format::Text;
       else if (value == "dxf") format = Format::Dxf;
       else if (value == "dat") format = Format::Dat;
+      else if (value == "xlsx") format = Format::Xlsx;
       else return usage("未知的格式。");
     } else if (arg == "--encoding") {
       const std::string_view value = argv[++i];
@@ -123,6 +128,12 @@ int main(int argc, char** argv) {
     }
   }
   std::ostream& out = outPath.empty() ? std::cout : file;
+  // A workbook is no text for a terminal.
+  if (format == Format::Xlsx && outPath.empty() && isatty(STDOUT_FILENO)) {
+    std::cerr << "kestavo-report: Excel 文件不写到终端，请用 -o 文件 或重定向到文件。\n";
+    return kFileUnusable;
+  }
+  std::vector<Report> kept;  // the workbook is written from every figure at once
   // One figure at a time: a job of ten thousand figures never sits in
   // memory as reports.
   std::ios::sync_with_stdio(false);
@@ -147,6 +158,7 @@ int main(int argc, char** argv) {
         out << reportText(report);
         break;
       case Format::Dxf: out << dxfFigure(report); break;
+      case Format::Xlsx: kept.push_back(report); break;
       case Format::Dat: {
         const CoordinateFile lines = coordinateLines(report);
         if (!lines.problem.empty()) {
@@ -164,6 +176,11 @@ int main(int argc, char** argv) {
   }
   if (format == Format::Html) out << reportHtmlEnd();
   if (format == Format::Dxf) out << dxfEnd();
+  if (format == Format::Xlsx && problem.empty()) {
+    const Workbook book = jobWorkbook(kept);
+    if (book.problem.empty()) out << book.bytes;
+    else problem = book.problem;
+  }
   out.flush();
   if (!problem.empty() || !out) {
     std::cerr << "kestavo-report: " << (problem.empty() ? "无法写出报告。" : problem) << "\n";

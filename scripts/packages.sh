@@ -4,14 +4,17 @@
 # The window needs Qt 6 Widgets (with Print Support) and the fonts that
 # stand in for its families; qt6-svg-dev draws the report's figure;
 # qt6-qpa-plugins brings the VNC platform for machines without a display;
-# qt6-translations-l10n Qt's own dialogs in Chinese.
+# qt6-translations-l10n Qt's own dialogs in Chinese; libxlsxwriter-dev the
+# Excel 成果表.
 KESTAVO_BUILD_PACKAGES=(cmake g++ make libgtest-dev qt6-base-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6
-                        qt6-translations-l10n fonts-arphic-uming fonts-liberation2 fonts-dejavu-core)
+                        qt6-translations-l10n libxlsxwriter-dev
+                        fonts-arphic-uming fonts-liberation2 fonts-dejavu-core)
 # Eigen serves one test only: a rigorous least-squares adjustment to check
 # the condition adjustment against. pdfinfo checks the exported PDF report;
 # the window fit test runs on an X server of its own (Xvfb); python3-ezdxf
-# reads back the CAD drawings kestavo-report writes.
-KESTAVO_TEST_PACKAGES=(libeigen3-dev poppler-utils xvfb x11-utils python3-ezdxf)
+# and python3-openpyxl read back the CAD drawings and workbooks that
+# kestavo-report writes.
+KESTAVO_TEST_PACKAGES=(libeigen3-dev poppler-utils xvfb x11-utils python3-ezdxf python3-openpyxl)
 # The Debian package: dpkg-dev for the build flags and the library
 # dependencies; the ecosystem's own checkers; an X server for the check that
 # the packaged program shows its window.

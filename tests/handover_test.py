@@ -13,6 +13,7 @@ import tempfile
 import unittest
 
 import ezdxf
+import openpyxl
 
 REPORT = sys.argv[1] if len(sys.argv) > 1 else "build/kestavo-report"
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -99,6 +100,42 @@ class HandOverTest(unittest.TestCase):
             self.assertIn((name, "KESTAVO_POINT"), texts)
         self.assertTrue(any(t.startswith("<b>东山</b>") and layer == "KESTAVO_TEXT" for t, layer in texts))
         self.assertTrue(any("误差椭圆放大" in t for t, _ in texts))
+
+    def test_the_workbook_holds_numbers_as_numbers_and_names_as_text(self):
+        out = os.path.join(self.folder.name, "job.xlsx")
+        done = self.run_report("--format", "xlsx", "-o", out, self.job)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        book = openpyxl.load_workbook(out)
+        self.assertEqual(book.sheetnames, ["成果表", "观测与改正", "精度与检核"])
+        results = list(book["成果表"].iter_rows(min_row=2, values_only=False))
+        self.assertEqual(len(results), 2 * 6)
+        for i, (cells, at) in enumerate(self.figures):
+            for row, key, name in zip(results[2 * i:2 * i + 2], ("P1", "P2"), (cells[5], cells[7])):
+                self.assertEqual([c.value for c in row[:3]], [cells[0], key, name])
+                for cell, value in zip(row[3:5], at[key]):
+                    self.assertEqual(cell.data_type, "n")
+                    self.assertEqual(cell.number_format, "0.000")
+                    self.assertAlmostEqual(cell.value, value, delta=abs(value) * 1e-15)
+                self.assertEqual(row[5].data_type, "n")
+        # The observed angles as D°M′S″, read from the typed digits here.
+        angles = list(book["观测与改正"].iter_rows(min_row=2, values_only=True))
+        for i, (cells, _) in enumerate(self.figures):
+            for j, row in enumerate(angles[8 * i:8 * i + 8]):
+                whole, typed = cells[9 + j].split(".")
+                digits = typed + "0000"
+                # The seconds' decimals as typed.
+                seconds = digits[2:4] + ("." + typed[4:] if len(typed) > 4 else "")
+                self.assertEqual(row[:3], (cells[0], "b(%d)" % (j + 1),
+                                           "%s°%s′%s″" % (whole, digits[:2], seconds)))
+                self.assertIsInstance(row[3], float)
+        # A typed formula stays text.
+        tricky = [row for row in results if row[0].value == "<b>东山</b>"]
+        self.assertEqual(tricky[0][2].value, "=HYPERLINK(\"x\")")
+        self.assertEqual(tricky[0][2].data_type, "s")
+        # Not to a terminal; to a pipe it is the same workbook.
+        piped = self.run_report("--format", "xlsx", self.job)
+        self.assertEqual(piped.returncode, 0)
+        self.assertTrue(piped.stdout.startswith(b"PK"))
 
     def test_the_coordinate_file_gives_every_point_to_the_millimetre(self):
         for encoding, args in (("gb18030", []), ("utf-8", ["--encoding", "utf-8"])):
