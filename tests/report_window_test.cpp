@@ -28,6 +28,7 @@
 #include "report/job_report.h"
 #include "report/plot.h"
 #include "report/report_csv.h"
+#include "job/text_encoding.h"
 
 using namespace kestavo;
 using namespace kestavo::window;
@@ -311,6 +312,26 @@ class ReportWindowTest : public QObject {
       QVERIFY2(image.canConvert<QImage>() && !image.value<QImage>().isNull(), "a drawing is missing");
       QVERIFY(view->toHtml().contains(QStringLiteral("kestavo-plot:%1").arg(i)));
     }
+    // The hand-over files: each written, each saying where it went.
+    const QString xlsx = folder_.filePath(QStringLiteral("three.xlsx"));
+    QVERIFY(report->saveXlsxTo(xlsx));
+    QCOMPARE(report->status(), QStringLiteral("已保存 Excel 到 %1。").arg(QDir::toNativeSeparators(xlsx)));
+    QFile book(xlsx);
+    QVERIFY(book.open(QIODevice::ReadOnly));
+    QVERIFY(book.read(2) == "PK");
+    const QString dxf = folder_.filePath(QStringLiteral("three.dxf"));
+    QVERIFY(report->saveDxfTo(dxf));
+    QFile drawing(dxf);
+    QVERIFY(drawing.open(QIODevice::ReadOnly));
+    QCOMPARE(drawing.readAll().count("\r\nPOINT\r\n"), 12);
+    const QString dat = folder_.filePath(QStringLiteral("three.dat"));
+    QVERIFY(report->saveCoordinatesTo(dat, TextEncoding::Gb18030));
+    QCOMPARE(report->status(), QStringLiteral("已保存坐标文件到 %1。").arg(QDir::toNativeSeparators(dat)));
+    QFile points(dat);
+    QVERIFY(points.open(QIODevice::ReadOnly));
+    const std::string gb = points.readAll().toStdString();
+    QCOMPARE(std::count(gb.begin(), gb.end(), '\n'), 12);
+    QCOMPARE(gb18030ToUtf8(gb).value_or("").substr(0, gb.find(',')), std::string(gb.substr(0, gb.find(','))));
     report->copyToClipboard();
     const QString copied = QApplication::clipboard()->text();
     QCOMPARE(copied.count(QStringLiteral("Kestavo 大地四边形平差成果")), 3);

@@ -17,9 +17,11 @@
 
 #include "app/window/file_writing.h"
 #include "app/window/report_document.h"
+#include "report/dxf_writer.h"
 #include "report/job_report.h"
 #include "report/report_csv.h"
 #include "report/report_render.h"
+#include "report/xlsx_writer.h"
 
 namespace kestavo::window {
 namespace {
@@ -53,6 +55,9 @@ ReportWindow::ReportWindow(std::vector<Report> reports, QWidget* parent)
   auto* html = command("SaveHtml", QStringLiteral("保存 HTML…"), this);
   auto* csv = command("SaveCsv", QStringLiteral("保存 CSV…"), this);
   auto* copy = command("CopyReport", QStringLiteral("复制"), this);
+  auto* xlsx = command("SaveXlsx", QStringLiteral("保存 Excel…"), this);
+  auto* dxf = command("SaveDxf", QStringLiteral("保存 DXF…"), this);
+  auto* points = command("SaveCoordinates", QStringLiteral("保存坐标…"), this);
   view_ = new QTextBrowser(this);
   view_->setObjectName(QStringLiteral("ReportView"));
   view_->setAccessibleName(QStringLiteral("报告"));
@@ -76,7 +81,7 @@ ReportWindow::ReportWindow(std::vector<Report> reports, QWidget* parent)
   view_->setDocument(document);
 
   auto* commands = new QHBoxLayout;
-  for (QPushButton* b : {print, pdf, html, csv, copy}) commands->addWidget(b);
+  for (QPushButton* b : {print, pdf, html, csv, copy, xlsx, dxf, points}) commands->addWidget(b);
   commands->addStretch(1);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(commands);
@@ -90,6 +95,9 @@ ReportWindow::ReportWindow(std::vector<Report> reports, QWidget* parent)
   connect(html, &QPushButton::clicked, this, [this] { saveHtml(); });
   connect(csv, &QPushButton::clicked, this, [this] { saveCsv(); });
   connect(copy, &QPushButton::clicked, this, [this] { copyToClipboard(); });
+  connect(xlsx, &QPushButton::clicked, this, [this] { saveXlsx(); });
+  connect(dxf, &QPushButton::clicked, this, [this] { saveDxf(); });
+  connect(points, &QPushButton::clicked, this, [this] { saveCoordinates(); });
   connect(new QShortcut(QKeySequence::Print, this), &QShortcut::activated, this,
           [this] { this->print(); });
 }
@@ -111,6 +119,29 @@ bool ReportWindow::saveHtmlTo(const QString& path) {
 
 bool ReportWindow::saveCsvTo(const QString& path) {
   return tellSaved(writeFile(path, reportCsv(reports_)), path, " CSV ");
+}
+
+bool ReportWindow::saveMade(const QString& path, const std::string& bytes,
+                            const std::string& problem, const char* what) {
+  if (!problem.empty()) {
+    status_->setText(QString::fromStdString(problem));
+    return false;
+  }
+  return tellSaved(writeFile(path, bytes), path, what);
+}
+
+bool ReportWindow::saveXlsxTo(const QString& path) {
+  const Workbook book = jobWorkbook(reports_);
+  return saveMade(path, book.bytes, book.problem, " Excel ");
+}
+
+bool ReportWindow::saveDxfTo(const QString& path) {
+  return saveMade(path, jobDxf(reports_), "", " DXF ");
+}
+
+bool ReportWindow::saveCoordinatesTo(const QString& path, TextEncoding encoding) {
+  const CoordinateFile file = coordinateFile(reports_, encoding);
+  return saveMade(path, file.bytes, file.problem, "坐标文件");
 }
 
 QString ReportWindow::status() const { return status_->text(); }
@@ -140,6 +171,29 @@ void ReportWindow::saveCsv() {
       this, QStringLiteral("保存 CSV"), suggestedName(reports_, ".csv"), QStringLiteral("CSV (*.csv)"));
   if (!path.isEmpty() && !saveCsvTo(path))
     QMessageBox::warning(this, QStringLiteral("Kestavo"), QStringLiteral("无法保存 CSV 文件。"));
+}
+
+void ReportWindow::saveXlsx() {
+  const QString path = QFileDialog::getSaveFileName(
+      this, QStringLiteral("保存 Excel"), suggestedName(reports_, ".xlsx"), QStringLiteral("Excel (*.xlsx)"));
+  if (!path.isEmpty()) saveXlsxTo(path);
+}
+
+void ReportWindow::saveDxf() {
+  const QString path = QFileDialog::getSaveFileName(
+      this, QStringLiteral("保存 DXF"), suggestedName(reports_, ".dxf"), QStringLiteral("DXF (*.dxf)"));
+  if (!path.isEmpty()) saveDxfTo(path);
+}
+
+// The encoding is chosen with the file's type: GB18030, what CAD survey
+// software on Chinese Windows reads, first.
+void ReportWindow::saveCoordinates() {
+  const QString gb = QStringLiteral("坐标文件 GB18030 (*.dat)"), utf8 = QStringLiteral("坐标文件 UTF-8 (*.dat)");
+  QString chosen = gb;
+  const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存坐标"),
+                                                    suggestedName(reports_, ".dat"), gb + ";;" + utf8, &chosen);
+  if (!path.isEmpty())
+    saveCoordinatesTo(path, chosen == utf8 ? TextEncoding::Utf8 : TextEncoding::Gb18030);
 }
 
 void printWithDialog(const std::vector<Report>& reports, QWidget* parent) {

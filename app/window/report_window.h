@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "report/coordinate_file.h"
 #include "report/report.h"
 
 class QLabel;
@@ -25,6 +26,9 @@ class ReportWindow : public QWidget {
   bool exportPdfTo(const QString& path);
   bool saveHtmlTo(const QString& path);
   bool saveCsvTo(const QString& path);
+  bool saveXlsxTo(const QString& path);
+  bool saveDxfTo(const QString& path);
+  bool saveCoordinatesTo(const QString& path, TextEncoding encoding);
   QString status() const;
   void copyToClipboard() const;
 
@@ -34,8 +38,14 @@ class ReportWindow : public QWidget {
   void exportPdf();
   void saveHtml();
   void saveCsv();
+  void saveXlsx();
+  void saveDxf();
+  void saveCoordinates();
 
   bool tellSaved(bool saved, const QString& path, const char* what);
+  // Writes bytes, or tells the problem that kept them from being made.
+  bool saveMade(const QString& path, const std::string& bytes, const std::string& problem,
+                const char* what);
 
   std::vector<Report> reports_;
   QTextBrowser* view_;
