@@ -172,6 +172,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report_csv() {
   kestavo::web::showStatus(session);
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report_dxf() {
+  if (calculating) return;
+  session.tell("已下载图形到浏览器的下载文件夹（" + kestavo::web::downloadDxf(session, grade) + "）。");
+  kestavo::web::showStatus(session);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report_dat() {
+  if (calculating) return;
+  std::string problem;
+  const std::string name = kestavo::web::downloadCoordinates(session, grade, problem);
+  session.tell(problem.empty() ? "已下载坐标文件（UTF-8）到浏览器的下载文件夹（" + name + "）。" : problem);
+  kestavo::web::showStatus(session);
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report_copy() {
   if (!calculating) kestavo::web::copyReport(session, grade);
 }

@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include "report/coordinate_file.h"
+#include "report/dxf_writer.h"
 #include "report/job_report.h"
 #include "report/plot.h"
 #include "report/report_csv.h"
@@ -99,6 +101,24 @@ std::string downloadReportHtml(const JobSession& session, Grade grade) {
   const auto reports = jobReports(session, grade);
   const std::string name = reportFileName(reports, ".html");
   download(name, "text/html;charset=utf-8", reportHtml(reports));
+  return name;
+}
+
+std::string downloadDxf(const JobSession& session, Grade grade) {
+  const auto reports = jobReports(session, grade);
+  const std::string name = reportFileName(reports, ".dxf");
+  download(name, "image/vnd.dxf", jobDxf(reports));
+  return name;
+}
+
+std::string downloadCoordinates(const JobSession& session, Grade grade, std::string& problem) {
+  const auto reports = jobReports(session, grade);
+  // UTF-8: a browser encodes nothing else.
+  const CoordinateFile file = coordinateFile(reports, TextEncoding::Utf8);
+  problem = file.problem;
+  if (!problem.empty()) return {};
+  const std::string name = reportFileName(reports, ".dat");
+  download(name, "text/plain;charset=utf-8", file.bytes);
   return name;
 }
 

@@ -22,6 +22,10 @@ void refreshShownReport(const JobSession& session, Grade grade);
 // Offer the report as a download; give the file's name.
 std::string downloadReportHtml(const JobSession& session, Grade grade);
 std::string downloadReportCsv(const JobSession& session, Grade grade);
+// The CAD drawing and the coordinate file (UTF-8, the only encoding a
+// browser writes); `problem` says why there is no coordinate file.
+std::string downloadDxf(const JobSession& session, Grade grade);
+std::string downloadCoordinates(const JobSession& session, Grade grade, std::string& problem);
 void copyReport(const JobSession& session, Grade grade);
 void shareReport(const JobSession& session, Grade grade);
 

@@ -864,6 +864,20 @@ class ReportPageTest(unittest.TestCase):
         p.wait(lambda: downloaded() is not None, "the CSV download")
         self.assertEqual(p.js("return document.getElementById('JobStatus').textContent"),
                          "已下载报告到浏览器的下载文件夹（kestavo-report.csv）。")
+
+        # 下载 DXF and 下载坐标: the figures where kestavo-report puts them.
+        import ezdxf
+        for button, name in (("DownloadDxf", "kestavo-report.dxf"), ("DownloadDat", "kestavo-report.dat")):
+            self.driver.find_element(By.ID, button).click()
+            path = os.path.join(self.folder, name)
+            p.wait(lambda: os.path.exists(path) and os.path.getsize(path) > 0 and name in p.js(
+                "return document.getElementById('JobStatus').textContent"), name)
+        want = subprocess.run([REPORT, "--format", "dat", "--encoding", "utf-8", self.job],
+                              capture_output=True).stdout
+        with open(os.path.join(self.folder, "kestavo-report.dat"), "rb") as f:
+            self.assertEqual(f.read(), want)
+        drawing = ezdxf.readfile(os.path.join(self.folder, "kestavo-report.dxf"))
+        self.assertEqual(len(drawing.modelspace().query("POINT")), 12)
         got_rows = downloaded().decode("utf-8").split("\r\n")
         for got, want in zip(got_rows, expected.decode("utf-8").split("\r\n")[:-1]):
             g, w = got.split(",", 3), want.split(",", 3)
