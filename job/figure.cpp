@@ -27,7 +27,23 @@ constexpr ColumnSpec kColumns[] = {
 };
 static_assert(std::size(kColumns) == kColumnCount);
 
+constexpr DetailSpec kDetails[] = {
+    {Detail::Project, "project", "DetailProject", "项目名称"},
+    {Detail::Grid, "grid", "DetailGrid", "坐标系统"},
+    {Detail::Instrument, "instrument", "DetailInstrument", "仪器型号及编号"},
+    {Detail::Observer, "observer", "DetailObserver", "观测者"},
+    {Detail::Observed, "observed", "DetailObserved", "观测日期"},
+    {Detail::Computer, "computer", "DetailComputer", "计算者"},
+    {Detail::Checker, "checker", "DetailChecker", "检查者"},
+    {Detail::Reviewer, "reviewer", "DetailReviewer", "审核者"},
+    {Detail::Grade, "grade", "Grade", "等级"},
+};
+static_assert(std::size(kDetails) == kDetailCount);
+
 }  // namespace
+
+std::span<const DetailSpec> detailSpecs() { return kDetails; }
+const DetailSpec& detailSpec(Detail detail) { return kDetails[detailIndex(detail)]; }
 
 std::span<const ColumnSpec> columnSpecs() { return kColumns; }
 const ColumnSpec& columnSpec(Column column) { return kColumns[columnIndex(column)]; }

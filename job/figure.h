@@ -31,10 +31,29 @@ inline Column angleColumn(int i) { return static_cast<Column>(columnIndex(Column
 inline Column nameColumn(int i) { return static_cast<Column>(columnIndex(Column::N1) + i - 1); }
 inline Column coordinateColumn(int k) { return static_cast<Column>(columnIndex(Column::Xa) + k); }
 
+// What a reviewer signs a figure's report by, and its grade: optional
+// columns of the job file, written only when any figure has one.
+enum class Detail { Project, Grid, Instrument, Observer, Observed, Computer, Checker, Reviewer, Grade };
+inline constexpr int kDetailCount = 9;
+
+struct DetailSpec {
+  Detail detail;
+  const char* key;      // the job file's header
+  const char* control;  // the panel's control
+  const char* label;    // "项目名称"
+};
+
+std::span<const DetailSpec> detailSpecs();
+const DetailSpec& detailSpec(Detail detail);
+inline int detailIndex(Detail detail) { return static_cast<int>(detail); }
+
 struct Figure {
   std::array<std::string, kColumnCount> values;
+  std::array<std::string, kDetailCount> details;
   std::string& operator[](Column c) { return values[columnIndex(c)]; }
   const std::string& operator[](Column c) const { return values[columnIndex(c)]; }
+  std::string& operator[](Detail d) { return details[detailIndex(d)]; }
+  const std::string& operator[](Detail d) const { return details[detailIndex(d)]; }
   friend bool operator==(const Figure&, const Figure&) = default;
 };
 

@@ -125,17 +125,26 @@ std::string csvField(const std::string& value) {
 }
 
 std::string writeJobFile(const Job& job) {
+  // The details' columns only when a figure has one: a job without them is
+  // written as it always was.
+  bool details = false;
+  for (const auto& figure : job.figures)
+    for (const auto& d : figure.details) details = details || !d.empty();
   std::string out(kByteOrderMark);
   for (const auto& info : columnSpecs()) {
     if (info.column != Column::Name) out += ',';
     out += info.key;
   }
+  if (details)
+    for (const auto& info : detailSpecs()) out += std::string(",") + info.key;
   out += "\r\n";
   for (const auto& figure : job.figures) {
     for (int c = 0; c < kColumnCount; ++c) {
       if (c > 0) out += ',';
       out += csvField(guardedCell(figure.values[c]));
     }
+    if (details)
+      for (const auto& d : figure.details) out += "," + csvField(guardedCell(d));
     out += "\r\n";
   }
   return out;
@@ -185,6 +194,19 @@ JobFileRead readJobFile(std::string_view bytes, std::size_t maxBytes) {
                      std::string(kNotOpened));
     where[columnIndex(info.column)] = found;
   }
+  // The details' columns are optional, in any order.
+  int detailAt[kDetailCount];
+  for (const auto& info : detailSpecs()) {
+    int found = -1;
+    for (std::size_t k = 0; k < header.size(); ++k) {
+      if (header[k] != info.key) continue;
+      if (found >= 0)
+        return refused(lineText(headerLine) + "（标题行）的列“" + info.key + "”出现了两次" +
+                       std::string(kNotOpened));
+      found = static_cast<int>(k);
+    }
+    detailAt[detailIndex(info.detail)] = found;
+  }
 
   Job job;
   while (!reader.atEnd()) {
@@ -199,6 +221,8 @@ JobFileRead readJobFile(std::string_view bytes, std::size_t maxBytes) {
                      std::string(kNotOpened));
     Figure& figure = job.figures.emplace_back();
     for (int c = 0; c < kColumnCount; ++c) figure.values[c] = unguardedCell(fields[where[c]]);
+    for (int d = 0; d < kDetailCount; ++d)
+      if (detailAt[d] >= 0) figure.details[d] = unguardedCell(fields[detailAt[d]]);
   }
   return {std::move(job), ""};
 }

@@ -89,6 +89,21 @@ void JobSession::editCell(Column column, std::string text) {
   changed();
 }
 
+void JobSession::editDetail(Detail detail, std::string text) {
+  std::string& cell = job_.figures[current_][detail];
+  if (cell == text) return;
+  cell = std::move(text);
+  changed();
+}
+
+void JobSession::setDetails(const std::array<std::string, kDetailCount>& details, bool everyFigure) {
+  for (int i = 0; i < static_cast<int>(job_.figures.size()); ++i)
+    if (everyFigure || i == current_)
+      for (const auto& info : detailSpecs())
+        if (info.detail != Detail::Grade) job_.figures[i][info.detail] = details[detailIndex(info.detail)];
+  changed();
+}
+
 std::optional<JobSession::Outdated> JobSession::windowOutdated() const {
   if (!shown_ || !shownEdited_) return std::nullopt;
   return Outdated{*shown_, shownAt_};

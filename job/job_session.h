@@ -62,6 +62,11 @@ class JobSession {
   bool figureHasInput() const { return figure() != Figure{}; }
   // The text of a cell as typed.
   void editCell(Column column, std::string text);
+  // A detail of the current figure (project, people, dates, grade); none
+  // of them changes what the window shows.
+  void editDetail(Detail detail, std::string text);
+  // The details for the current figure, or for every figure of the job.
+  void setDetails(const std::array<std::string, kDetailCount>& details, bool everyFigure);
   // The user left a cell: an angle in a field book's form becomes packed.
   // Gives the problem with it, if any, also shown on the status line.
   std::optional<std::string> leaveCell(Column column);

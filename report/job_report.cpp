@@ -19,30 +19,32 @@ void noteOutdatedWindow(const JobSession& session, int figure, Report& report) {
 
 }  // namespace
 
-Report currentFigureReport(const JobSession& session, Grade grade) {
-  Report report = buildReport(session.figure(), session.current() + 1, grade, localDateTime(),
-                              programVersion());
+Grade gradeOf(const Figure& figure) {
+  return gradeNamed(figure[Detail::Grade]).value_or(Grade::None);
+}
+
+Report currentFigureReport(const JobSession& session) {
+  Report report = buildReport(session.figure(), session.current() + 1, gradeOf(session.figure()),
+                              localDateTime(), programVersion());
   noteOutdatedWindow(session, session.current(), report);
   return report;
 }
 
-std::vector<Report> jobReports(const JobSession& session, Grade grade) {
+std::vector<Report> jobReports(const JobSession& session) {
   const std::string when = localDateTime();
   std::vector<Report> reports;
   const auto& figures = session.job().figures;
   for (std::size_t i = 0; i < figures.size(); ++i)
     if (figures[i] != Figure{}) {
       reports.push_back(
-          buildReport(figures[i], static_cast<int>(i + 1), grade, when, programVersion()));
+          buildReport(figures[i], static_cast<int>(i + 1), gradeOf(figures[i]), when, programVersion()));
       noteOutdatedWindow(session, static_cast<int>(i), reports.back());
     }
   return reports;
 }
 
-void judgeCalculations(JobSession& session, std::function<Grade()> grade) {
-  session.setJudge([&session, grade = std::move(grade)] {
-    return currentFigureReport(session, grade()).conclusion();
-  });
+void judgeCalculations(JobSession& session) {
+  session.setJudge([&session] { return currentFigureReport(session).conclusion(); });
 }
 
 std::string reportFileName(const std::vector<Report>& reports, const char* extension) {

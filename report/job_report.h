@@ -12,16 +12,20 @@ namespace kestavo {
 // The local date and time, "2026-12-12 18:30:05".
 std::string localDateTime();
 
-// The current figure's report, calculated now.
-Report currentFigureReport(const JobSession& session, Grade grade);
+// The grade a figure is judged by: its grade column, 不评定 when empty or
+// not a grade's name.
+Grade gradeOf(const Figure& figure);
+
+// The current figure's report, calculated now, at its grade.
+Report currentFigureReport(const JobSession& session);
 
 // The report of every figure of the job that holds any input, in the
-// job's order, numbered by their rows.
-std::vector<Report> jobReports(const JobSession& session, Grade grade);
+// job's order, numbered by their rows, each at its grade.
+std::vector<Report> jobReports(const JobSession& session);
 
 // After each finished calculation, the status line adds the conclusion of
-// the current figure's report, judged at the grade `grade` gives then.
-void judgeCalculations(JobSession& session, std::function<Grade()> grade);
+// the current figure's report.
+void judgeCalculations(JobSession& session);
 
 // The name a saved or downloaded report is offered under: the figure's
 // name for one figure, "kestavo-report" for several; `extension` with its

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -67,7 +68,7 @@ bool readAll(const std::string& path, std::string& bytes) {
 
 int main(int argc, char** argv) {
   Format format = Format::Text;
-  Grade grade = Grade::None;
+  std::optional<Grade> grade;  // --grade; without it each figure's own
   TextEncoding encoding = TextEncoding::Gb18030;  // what CAD survey software on Chinese Windows reads
   std::string path, outPath;
   for (int i = 1; i < argc; ++i) {
@@ -147,7 +148,8 @@ int main(int argc, char** argv) {
   std::string problem;
   for (std::size_t i = 0; i < figures.size(); ++i) {
     const Report report =
-        buildReport(figures[i], static_cast<int>(i + 1), grade, when, programVersion());
+        buildReport(figures[i], static_cast<int>(i + 1), grade.value_or(gradeOf(figures[i])), when,
+                    programVersion());
     allCalculated = allCalculated && report.end == ReportEnd::Finished;
     anyNeedsAttention = anyNeedsAttention || report.needsAttention();
     switch (format) {

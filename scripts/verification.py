@@ -82,7 +82,10 @@ def real_figures(program):
         for key, value in expected.items():
             compared += 1
             worst = max(worst, abs(float(got[i][key]) - value) / max(1.0, abs(value)))
-    ok = text_differences == 0 and worst <= 1e-9 and compared == 43 * len(figures)
+    # Every number the transcription holds for each figure, as many as its
+    # header declares.
+    per_figure = int(re.search(r"std::array<std::pair<const char\*, double>, (\d+)> numbers", reports_text).group(1))
+    ok = text_differences == 0 and worst <= 1e-9 and compared == per_figure * len(figures)
     return ok, ("%d figures: %d window texts, %d differ; %d report numbers, largest relative difference %.1e"
                 % (len(figures), sum(len(t) for t in texts), text_differences, compared, worst))
 

@@ -320,7 +320,7 @@ TEST(ReportTablesTest, ReportsKeepTheirRowNumber) {
   for (const auto& info : columnSpecs())
     session.editCell(info.column, testing::jobFigure(kRealFigures[1])[info.column]);
   session.editCell(Column::Name, "");
-  const auto reports = jobReports(session, Grade::None);
+  const auto reports = jobReports(session);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].number, 2);
   EXPECT_EQ(reports[0].title(), "第 2 个图形");

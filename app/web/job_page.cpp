@@ -2,7 +2,10 @@
 
 #include <emscripten.h>
 
+#include <array>
 #include <cstdlib>
+
+#include "report/grade.h"
 
 // clang-format off
 EM_JS(void, js_addCell, (const char* id, const char* label, int numeric), {
@@ -58,6 +61,26 @@ EM_JS(char*, js_cellValue, (const char* id), {
   return allocateUTF8(document.getElementById(UTF8ToString(id)).value);
 });
 
+EM_JS(void, js_setValue, (const char* id, const char* text), {
+  document.getElementById(UTF8ToString(id)).value = UTF8ToString(text);
+});
+
+EM_JS(int, js_checked, (const char* id), {
+  return document.getElementById(UTF8ToString(id)).checked ? 1 : 0;
+});
+
+EM_JS(void, js_addDetail, (const char* id, const char* label), {
+  Kestavo.addDetail(UTF8ToString(id), UTF8ToString(label));
+});
+
+EM_JS(void, js_showDetails, (), {
+  Kestavo.showDetails();
+});
+
+EM_JS(void, js_setGrade, (int index), {
+  document.getElementById("Grade").selectedIndex = index;
+});
+
 EM_JS(void, js_askOpen, (const char* question), {
   Kestavo.askOpen(UTF8ToString(question));
 });
@@ -88,7 +111,26 @@ void buildJobPanel(JobSession& session) {
   session.setStore([](const std::string& jobFile) { js_store(jobFile.c_str()); });
   for (const auto& info : columnSpecs())
     js_addCell(info.control, info.label, info.kind == CellKind::Text ? 0 : 1);
+  for (const auto& info : detailSpecs())
+    if (info.detail != Detail::Grade) js_addDetail(info.control, info.label);
   showJob(session);
+}
+
+void showDetails(const JobSession& session) {
+  for (const auto& info : detailSpecs())
+    if (info.detail != Detail::Grade) js_setValue(info.control, session.figure()[info.detail].c_str());
+  js_showDetails();
+}
+
+void readDetails(JobSession& session) {
+  std::array<std::string, kDetailCount> details{};
+  for (const auto& info : detailSpecs()) {
+    if (info.detail == Detail::Grade) continue;
+    char* text = js_cellValue(info.control);
+    details[detailIndex(info.detail)] = text;
+    std::free(text);
+  }
+  session.setDetails(details, js_checked("DetailsEveryFigure") != 0);
 }
 
 void showJob(const JobSession& session) {
@@ -97,6 +139,7 @@ void showJob(const JobSession& session) {
     titles += (i ? "\n" : "") + titleLine(session.figureTitle(i));
   js_setFigures(titles.c_str(), session.current());
   for (const auto& info : columnSpecs()) showCell(session, info.column);
+  js_setGrade(static_cast<int>(gradeNamed(session.figure()[Detail::Grade]).value_or(Grade::None)));
   showStatus(session);
 }
 

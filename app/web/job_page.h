@@ -16,6 +16,10 @@ void focusCell(Column column);
 bool confirmRemoval(const JobSession& session);
 // Takes a cell's text from the page's cell itself into the session.
 void readCell(JobSession& session, Column column);
+// 项目信息…: the current figure's details in the page's dialog, and what
+// the user put there back into the session.
+void showDetails(const JobSession& session);
+void readDetails(JobSession& session);
 // Asks what to do with a chosen job file: its three buttons answer
 // kestavo_open_answer.
 void askOpenChoice(const std::string& question);

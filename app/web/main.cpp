@@ -19,7 +19,6 @@ namespace {
 kestavo::web::WebFormPort port;
 kestavo::JobSession session;
 bool calculating = false;  // a click while the dialogs hand over is ignored
-kestavo::Grade grade = kestavo::Grade::None;
 // A chosen job file waiting for the answer to the open question.
 struct PendingOpen {
   std::string bytes, name;
@@ -35,8 +34,8 @@ void tellOutcome(const kestavo::RunResult& result) {
   kestavo::web::showStatus(session);
   // The figure drawn at once, so that a mirrored one is seen.
   if (result.outcome == kestavo::Outcome::Finished || result.outcome == kestavo::Outcome::Stopped) {
-    kestavo::web::showPlot(session, grade);
-    kestavo::web::refreshShownReport(session, grade);
+    kestavo::web::showPlot(session);
+    kestavo::web::refreshShownReport(session);
     if (result.outcome == kestavo::Outcome::Finished) kestavo::web::showResults();
   }
   if (result.outcome == kestavo::Outcome::Stopped) kestavo::web::stopMessageOnPage(result.message);
@@ -150,58 +149,70 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_save_job() {
   kestavo::web::showStatus(session);
 }
 
+// The grade is the current figure's, kept with it.
 extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_set_grade(int index) {
   const auto grades = kestavo::gradeTable();
-  if (index >= 0 && index < static_cast<int>(grades.size())) grade = grades[index].grade;
+  if (calculating || index < 0 || index >= static_cast<int>(grades.size())) return;
+  session.editDetail(kestavo::Detail::Grade, index == 0 ? "" : grades[index].name);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_details() {
+  if (!calculating) kestavo::web::showDetails(session);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_details_done(int accepted) {
+  if (calculating || !accepted) return;
+  kestavo::web::readDetails(session);
+  kestavo::web::showJob(session);
 }
 
 // 报告…: the report of the job's figures, in the page.
 extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report() {
-  if (!calculating) kestavo::web::showReport(session, grade);
+  if (!calculating) kestavo::web::showReport(session);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report_html() {
   if (calculating) return;
-  session.tell("已下载报告到浏览器的下载文件夹（" + kestavo::web::downloadReportHtml(session, grade) + "）。");
+  session.tell("已下载报告到浏览器的下载文件夹（" + kestavo::web::downloadReportHtml(session) + "）。");
   kestavo::web::showStatus(session);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report_csv() {
   if (calculating) return;
-  session.tell("已下载报告到浏览器的下载文件夹（" + kestavo::web::downloadReportCsv(session, grade) + "）。");
+  session.tell("已下载报告到浏览器的下载文件夹（" + kestavo::web::downloadReportCsv(session) + "）。");
   kestavo::web::showStatus(session);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report_dxf() {
   if (calculating) return;
-  session.tell("已下载图形到浏览器的下载文件夹（" + kestavo::web::downloadDxf(session, grade) + "）。");
+  session.tell("已下载图形到浏览器的下载文件夹（" + kestavo::web::downloadDxf(session) + "）。");
   kestavo::web::showStatus(session);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report_dat() {
   if (calculating) return;
   std::string problem;
-  const std::string name = kestavo::web::downloadCoordinates(session, grade, problem);
+  const std::string name = kestavo::web::downloadCoordinates(session, problem);
   session.tell(problem.empty() ? "已下载坐标文件（UTF-8）到浏览器的下载文件夹（" + name + "）。" : problem);
   kestavo::web::showStatus(session);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report_copy() {
-  if (!calculating) kestavo::web::copyReport(session, grade);
+  if (!calculating) kestavo::web::copyReport(session);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report_share() {
-  if (!calculating) kestavo::web::shareReport(session, grade);
+  if (!calculating) kestavo::web::shareReport(session);
 }
 
 // The page is built: what waited below the table is shown.
 EM_JS(void, js_built, (), { delete document.body.dataset.building; });
 
 int main() {
-  kestavo::judgeCalculations(session, [] { return grade; });
+  kestavo::judgeCalculations(session);
   kestavo::web::buildPage();
+  kestavo::web::buildReportControls();  // the grades, before the job shows its own
   kestavo::web::buildJobPanel(session);
-  kestavo::web::buildReportControls();
   js_built();
   return 0;
 }

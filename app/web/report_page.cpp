@@ -61,14 +61,14 @@ void download(const std::string& name, const char* type, const std::string& byte
 
 // The reports as the page shows them: drawings whose labels stay legible
 // at a phone's width.
-std::vector<Report> shownReports(const JobSession& session, Grade grade) {
-  auto reports = jobReports(session, grade);
+std::vector<Report> shownReports(const JobSession& session) {
+  auto reports = jobReports(session);
   for (Report& r : reports) r.plotLabelUnits = kPlotPhoneLabelUnits;
   return reports;
 }
 
-std::string reportMarkup(const JobSession& session, Grade grade) {
-  const auto reports = shownReports(session, grade);
+std::string reportMarkup(const JobSession& session) {
+  const auto reports = shownReports(session);
   std::string html;
   for (std::size_t i = 0; i < reports.size(); ++i) html += reportHtmlFigure(reports[i], i == 0);
   if (reports.empty()) html = "<p>作业中还没有输入任何图形。</p>";
@@ -81,38 +81,38 @@ void buildReportControls() {
   for (const auto& g : gradeTable()) js_addGrade(g.name);
 }
 
-void showPlot(const JobSession& session, Grade grade) {
-  Report report = currentFigureReport(session, grade);
+void showPlot(const JobSession& session) {
+  Report report = currentFigureReport(session);
   report.plotLabelUnits = kPlotPhoneLabelUnits;
   js_setPlot(figurePlotSvg(report).c_str());
 }
 
 void showResults() { js_showResults(); }
 
-void showReport(const JobSession& session, Grade grade) {
-  js_showReport(reportMarkup(session, grade).c_str());
+void showReport(const JobSession& session) {
+  js_showReport(reportMarkup(session).c_str());
 }
 
-void refreshShownReport(const JobSession& session, Grade grade) {
-  if (js_reportShown()) js_replaceReport(reportMarkup(session, grade).c_str());
+void refreshShownReport(const JobSession& session) {
+  if (js_reportShown()) js_replaceReport(reportMarkup(session).c_str());
 }
 
-std::string downloadReportHtml(const JobSession& session, Grade grade) {
-  const auto reports = jobReports(session, grade);
+std::string downloadReportHtml(const JobSession& session) {
+  const auto reports = jobReports(session);
   const std::string name = reportFileName(reports, ".html");
   download(name, "text/html;charset=utf-8", reportHtml(reports));
   return name;
 }
 
-std::string downloadDxf(const JobSession& session, Grade grade) {
-  const auto reports = jobReports(session, grade);
+std::string downloadDxf(const JobSession& session) {
+  const auto reports = jobReports(session);
   const std::string name = reportFileName(reports, ".dxf");
   download(name, "image/vnd.dxf", jobDxf(reports));
   return name;
 }
 
-std::string downloadCoordinates(const JobSession& session, Grade grade, std::string& problem) {
-  const auto reports = jobReports(session, grade);
+std::string downloadCoordinates(const JobSession& session, std::string& problem) {
+  const auto reports = jobReports(session);
   // UTF-8: a browser encodes nothing else.
   const CoordinateFile file = coordinateFile(reports, TextEncoding::Utf8);
   problem = file.problem;
@@ -122,19 +122,19 @@ std::string downloadCoordinates(const JobSession& session, Grade grade, std::str
   return name;
 }
 
-std::string downloadReportCsv(const JobSession& session, Grade grade) {
-  const auto reports = jobReports(session, grade);
+std::string downloadReportCsv(const JobSession& session) {
+  const auto reports = jobReports(session);
   const std::string name = reportFileName(reports, ".csv");
   download(name, "text/csv;charset=utf-8", reportCsv(reports));
   return name;
 }
 
-void copyReport(const JobSession& session, Grade grade) {
-  js_copy(reportText(jobReports(session, grade)).c_str());
+void copyReport(const JobSession& session) {
+  js_copy(reportText(jobReports(session)).c_str());
 }
 
-void shareReport(const JobSession& session, Grade grade) {
-  const auto reports = jobReports(session, grade);
+void shareReport(const JobSession& session) {
+  const auto reports = jobReports(session);
   const std::string html = reportHtml(reports);
   js_share(reportFileName(reports, ".html").c_str(), html.data(), static_cast<int>(html.size()),
            "Kestavo 大地四边形平差成果");

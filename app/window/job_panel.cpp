@@ -11,6 +11,7 @@
 #include <QSvgWidget>
 #include <QVBoxLayout>
 
+#include "app/window/details_dialog.h"
 #include "app/window/window_style.h"
 
 namespace kestavo::window {
@@ -79,6 +80,7 @@ void JobPanel::build() {
   grade_->setAccessibleName(QStringLiteral("评定等级"));
   for (const auto& g : gradeTable()) grade_->addItem(QString::fromUtf8(g.name));
   report_ = button("Report", QStringLiteral("报告…"), QStringLiteral("报告"), this);
+  details_ = button("Details", QStringLiteral("项目信息…"), QStringLiteral("项目信息"), this);
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("JobStatus"));
   status_->setAccessibleName(QStringLiteral("作业状态"));
@@ -99,6 +101,9 @@ void JobPanel::build() {
   reporting->addWidget(gradeLabel);
   reporting->addWidget(grade_, 1);
   reporting->addWidget(report_);
+  auto* details = new QHBoxLayout;
+  details->addWidget(details_);
+  details->addStretch(1);
   plot_ = new QSvgWidget(this);
   plot_->setObjectName(QStringLiteral("FigurePlot"));
   plot_->setAccessibleName(QStringLiteral("图形"));
@@ -110,6 +115,7 @@ void JobPanel::build() {
   layout->addLayout(cells);
   layout->addWidget(calculate_);
   layout->addLayout(reporting);
+  layout->addLayout(details);
   layout->addWidget(status_);
   layout->addWidget(plot_);
   layout->addStretch(1);
@@ -140,6 +146,11 @@ void JobPanel::build() {
   connect(open_, &QPushButton::clicked, this, [this] { actions_.open(); });
   connect(save_, &QPushButton::clicked, this, [this] { actions_.save(); });
   connect(report_, &QPushButton::clicked, this, [this] { actions_.report(); });
+  connect(details_, &QPushButton::clicked, this, [this] { editDetails(); });
+  // The grade is the figure's, kept with it.
+  connect(grade_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    session_.editDetail(Detail::Grade, index <= 0 ? "" : gradeTable()[index].name);
+  });
   refresh();
   // Made after the window was shown: the new controls show too.
   for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -150,7 +161,18 @@ void JobPanel::refresh() {
   build();
   refreshList();
   for (const auto& info : columnSpecs()) refreshCell(info.column);
+  const auto chosen = gradeNamed(session_.figure()[Detail::Grade]).value_or(Grade::None);
+  {
+    const QSignalBlocker quiet(grade_);
+    grade_->setCurrentIndex(static_cast<int>(chosen));
+  }
   refreshStatus();
+}
+
+void JobPanel::editDetails() {
+  DetailsDialog dialog(session_.figure(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  session_.setDetails(dialog.details(), dialog.everyFigure());
 }
 
 void JobPanel::refreshCell(Column column) {

@@ -41,12 +41,15 @@ class JobPanel : public QGroupBox {
   QPushButton* openButton() { return build(), open_; }
   QPushButton* saveButton() { return build(), save_; }
   QPushButton* reportButton() { return build(), report_; }
+  QPushButton* detailsButton() { return build(), details_; }
   Grade grade();
   // The figure of the last calculation, drawn to scale; empty clears it.
   void showPlot(const std::string& svg);
   QSvgWidget* plot() { return build(), plot_; }
 
-  // Shows the session anew: the list, every cell, the status line.
+  // Asks for the figure's details (项目信息…) and hands them to the session.
+  void editDetails();
+  // Shows the session anew: the list, every cell, the grade, the status line.
   void refresh();
   void refreshCell(Column column);
   void refreshStatus();
@@ -65,6 +68,7 @@ class JobPanel : public QGroupBox {
   QPushButton* calculate_ = nullptr;
   QComboBox* grade_ = nullptr;
   QPushButton* report_ = nullptr;
+  QPushButton* details_ = nullptr;
   QLabel* status_ = nullptr;
   QSvgWidget* plot_ = nullptr;
 };

@@ -58,7 +58,7 @@ JobWindow::JobWindow(const QString& storePath) : storePath_(storePath) {
     QFile::rename(storePath_, aside);
   }
   session_.setStore([this](const std::string& jobFile) { store(jobFile); });
-  judgeCalculations(session_, [this] { return panel_->grade(); });
+  judgeCalculations(session_);
 
   form_ = new Form1;
   form_->setParent(this);
@@ -94,7 +94,7 @@ JobWindow::JobWindow(const QString& storePath) : storePath_(storePath) {
   connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this), &QShortcut::activated, this,
           [this] { openReport(); });
   connect(new QShortcut(QKeySequence::Print, this), &QShortcut::activated, this,
-          [this] { printWithDialog(jobReports(session_, panel_->grade()), this); });
+          [this] { printWithDialog(jobReports(session_), this); });
 }
 
 JobWindow::~JobWindow() = default;
@@ -182,7 +182,7 @@ void JobWindow::saveJob() {
 }
 
 ReportWindow* JobWindow::openReport() {
-  auto* window = new ReportWindow(jobReports(session_, panel_->grade()), this);
+  auto* window = new ReportWindow(jobReports(session_), this);
   window->show();
   return window;
 }
@@ -191,7 +191,7 @@ ReportWindow* JobWindow::openReport() {
 // that a mirrored or misnumbered figure is seen at once.
 void JobWindow::showPlot(Outcome outcome) {
   if (outcome == Outcome::Finished || outcome == Outcome::Stopped)
-    panel_->showPlot(figurePlotSvg(currentFigureReport(session_, panel_->grade())));
+    panel_->showPlot(figurePlotSvg(currentFigureReport(session_)));
 }
 
 void JobWindow::store(const std::string& jobFile) {

@@ -837,7 +837,12 @@ class ReportPageTest(unittest.TestCase):
         self.assertEqual(p.js("return document.querySelectorAll('#FigurePlot svg circle[id^=point-]').length"), 4)
         self.assertEqual(p.js("return document.querySelectorAll('#FigurePlot svg ellipse[id^=error-]').length"), 2)
 
-        Select(self.driver.find_element(By.ID, "Grade")).select_by_visible_text("三等")
+        # The grade is each figure's own: 三等 for all three.
+        for i in range(3):
+            Select(self.driver.find_element(By.ID, "FigureList")).select_by_index(i)
+            Select(self.driver.find_element(By.ID, "Grade")).select_by_visible_text("三等")
+        Select(self.driver.find_element(By.ID, "FigureList")).select_by_index(0)
+        self.assertEqual(Select(self.driver.find_element(By.ID, "Grade")).first_selected_option.text, "三等")
         self.driver.find_element(By.ID, "Report").click()
         p.wait(lambda: not p.js("return document.getElementById('reportView').hidden"), "the report")
         self.assertEqual(p.js("return document.querySelectorAll('#ReportContent section').length"), 3)
