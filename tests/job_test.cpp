@@ -173,6 +173,56 @@ TEST(JobFileTest, RefusesAnUnusableFileWithOneMessage) {
   }
 }
 
+// The details' columns: optional, in any order, written only when a figure
+// has one, so that a job without them is written as before byte for byte.
+TEST(JobFileTest, DetailsAreOptionalColumnsWrittenOnlyWhenFilled) {
+  const std::string plain = "name,Xa,Ya,Xb,Yb,N1,N2,N3,N4,B1,B2,B3,B4,B5,B6,B7,B8\r\n";
+  const std::string row = "东山,1,2,3,4,P1,B,P2,A,45,45,45,45,45,45,45,45\r\n";
+  // Written before details existed: opens, and is written again the same.
+  const JobFileRead old = readJobFile("\xEF\xBB\xBF" + plain + row);
+  ASSERT_TRUE(old.job) << old.problem;
+  EXPECT_EQ(writeJobFile(*old.job), "\xEF\xBB\xBF" + plain + row);
+
+  // Details in any order, some columns missing; read into their figure.
+  const JobFileRead withDetails = readJobFile(
+      "grade,name,Xa,Ya,Xb,Yb,N1,N2,N3,N4,B1,B2,B3,B4,B5,B6,B7,B8,reviewer,project\r\n"
+      "四等,东山,1,2,3,4,P1,B,P2,A,45,45,45,45,45,45,45,45,王五,'=城东控制网\r\n");
+  ASSERT_TRUE(withDetails.job) << withDetails.problem;
+  const Figure& f = withDetails.job->figures[0];
+  EXPECT_EQ(f[Detail::Grade], "四等");
+  EXPECT_EQ(f[Detail::Reviewer], "王五");
+  EXPECT_EQ(f[Detail::Project], "=城东控制网");
+  EXPECT_EQ(f[Detail::Observer], "");
+  EXPECT_EQ(f[Column::Name], "东山");
+  // Written with every detail column, after the figure's, and read back.
+  const std::string written = writeJobFile(*withDetails.job);
+  EXPECT_NE(written.find("B8,project,grid,instrument,observer,observed,computer,checker,reviewer,grade\r\n"),
+            std::string::npos);
+  EXPECT_NE(written.find(",'=城东控制网,"), std::string::npos);  // the formula guard
+  EXPECT_EQ(readJobFile(written).job->figures[0], f);
+
+  // A details column twice is refused like any other.
+  EXPECT_EQ(readJobFile("name,Xa,Ya,Xb,Yb,N1,N2,N3,N4,B1,B2,B3,B4,B5,B6,B7,B8,grade,grade\r\n").problem,
+            "第 1 行（标题行）的列“grade”出现了两次，没有打开。");
+}
+
+TEST(JobSessionTest, DetailsGoToTheFigureOrToEveryFigure) {
+  JobSession session;
+  session.addFigure();
+  std::array<std::string, kDetailCount> details{};
+  details[detailIndex(Detail::Project)] = "城东控制网";
+  details[detailIndex(Detail::Grade)] = "二等";  // not set this way: the panel chooses it
+  session.setDetails(details, false);
+  EXPECT_EQ(session.job().figures[1][Detail::Project], "城东控制网");
+  EXPECT_EQ(session.job().figures[0][Detail::Project], "");
+  EXPECT_EQ(session.job().figures[1][Detail::Grade], "");
+  session.setDetails(details, true);
+  EXPECT_EQ(session.job().figures[0][Detail::Project], "城东控制网");
+  session.editDetail(Detail::Grade, "三等");
+  EXPECT_EQ(session.figure()[Detail::Grade], "三等");
+  EXPECT_EQ(session.job().figures[0][Detail::Grade], "");
+}
+
 TEST(JobFileTest, AFileOfExactlyOneMebibyteOpens) {
   const std::string header = "name,Xa,Ya,Xb,Yb,N1,N2,N3,N4,B1,B2,B3,B4,B5,B6,B7,B8\r\n";
   const std::string rest = ",2,3,4,5,6,7,8,9,1,2,3,4,5,6,7,8\r\n";

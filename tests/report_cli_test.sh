@@ -50,6 +50,14 @@ for format in text html csv; do
 done
 grep -q '^1,suspect,b3,text' "$dir/slip-out.csv" || fail "csv: the suspect is missing"
 grep -q '^1,check.weakest,' "$dir/slip-out.csv" && fail "csv: a verdict without a grade"
+# Without --grade each figure is judged by its own grade column; --grade
+# judges them all.
+printf '%s,grade\r\n%s,二等\r\n' "$header" "$good" >"$dir/graded.csv"
+"$report" --format csv "$dir/graded.csv" >"$dir/graded.out"
+[ $? -eq 3 ] || fail "a figure over its own grade's limits did not exit 3"
+grep -q '^1,grade,二等,text' "$dir/graded.out" || fail "the figure's own grade was not used"
+"$report" --format csv --grade 三等 "$dir/graded.csv" | grep -q '^1,grade,三等,text' ||
+  fail "--grade did not judge every figure"
 # A job whose only problem is one empty cell: reported, exit 2.
 printf '%s\r\n%s\r\n' "$header" "$empty" >"$dir/only-empty.csv"
 "$report" --format csv "$dir/only-empty.csv" >"$dir/only-empty.out"
