@@ -1,6 +1,7 @@
 #include "report/report_sheet.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "app/layout.h"
 #include "report/plot.h"
@@ -30,7 +31,7 @@ std::string gradeLine(const Report& r) {
 }
 
 SheetSection knownPoints(const Report& r) {
-  SheetSection s{"一、起算数据", {}, {{"点", "点名", "X（米）", "Y（米）"}, {}}};
+  SheetSection s{"起算数据", {}, {{"点", "点名", "X（米）", "Y（米）"}, {}}};
   s.table.rows.push_back({"A", r.typed[Column::N4], r.typed[Column::Xa], r.typed[Column::Ya]});
   s.table.rows.push_back({"B", r.typed[Column::N2], r.typed[Column::Xb], r.typed[Column::Yb]});
   return s;
@@ -39,7 +40,7 @@ SheetSection knownPoints(const Report& r) {
 SheetSection observedAngles(const Report& r) {
   static const char* const kStations[] = {"", "A", "P1", "P1", "B", "B", "P2", "P2", "A"};
   static const int kStationPoint[] = {0, 4, 1, 1, 2, 2, 3, 3, 4};
-  SheetSection s{"二、观测角", {}, {{"角", "测站", "输入值", "度分秒", "检查"}, {}}};
+  SheetSection s{"观测角", {}, {{"角", "测站", "输入值", "度分秒", "检查"}, {}}};
   for (int j = 1; j <= 8; ++j) {
     const std::string& typed = r.typed[angleColumn(j)];
     std::string check;
@@ -57,7 +58,7 @@ SheetSection observedAngles(const Report& r) {
 }
 
 SheetSection closures(const Report& r) {
-  SheetSection s{"三、闭合差", {}, {{"闭合差", "数值", "限差", "评定"}, {}}};
+  SheetSection s{"闭合差", {}, {{"闭合差", "数值", "限差", "评定"}, {}}};
   auto limit = [&](const std::optional<Verdict>& v) {
     return v ? "±" + shortestText(v->limit) + "″" : std::string();
   };
@@ -78,6 +79,16 @@ SheetSection closures(const Report& r) {
         {"T4 三角形 B-P1-P2", seconds(r.statistics->T[4]), limit(v4), verdictCell(v4)});
     s.lines.push_back("四个三角形的闭合差都由观测角算出；T1 + T2 = T3 + T4。");
   }
+  if (r.hasCoordinates()) {
+    const AdjustWork& w = r.work;
+    auto difference = [](double computed, double given) {
+      return fixedText((computed - given) * 1000, kMillimetreDecimals);
+    };
+    s.table.rows.push_back({"推算回 B 点 ΔX，ΔY（毫米）",
+                            difference(w.XBc, w.Xb) + "，" + difference(w.YBc, w.Yb), "", ""});
+    s.table.rows.push_back({"推算回 A 点 ΔX，ΔY（毫米）",
+                            difference(w.XAc, w.Xa) + "，" + difference(w.YAc, w.Ya), "", ""});
+  }
   if (r.hasSecondGroup()) {
     s.table.rows.push_back({"w(2--1) 对角和", seconds(r.work.w21), "", ""});
     s.table.rows.push_back(
@@ -87,7 +98,7 @@ SheetSection closures(const Report& r) {
 }
 
 SheetSection adjustedAngles(const Report& r) {
-  SheetSection s{"四、改正数与平差角", {}, {{"角", "改正数", "平差角"}, {}}};
+  SheetSection s{"改正数与平差角", {}, {{"角", "改正数", "平差角"}, {}}};
   if (!r.hasAdjustment()) {
     s.lines.push_back("计算未进行到这一步。");
     return s;
@@ -100,14 +111,14 @@ SheetSection adjustedAngles(const Report& r) {
 }
 
 SheetSection sidesAndAzimuths(const Report& r) {
-  SheetSection s{"五、边长与方位角", {}, {{"边", "边长（米）", "方位角"}, {}}};
+  SheetSection s{"边长与方位角", {}, {{"边", "边长（米）", "方位角"}, {}}};
   if (!r.hasCoordinates()) {
     s.lines.push_back("计算未进行到这一步。");
     return s;
   }
   const AdjustWork& w = r.work;
   auto edge = [&](int from, int to) { return r.pointName(from) + "–" + r.pointName(to); };
-  s.lines.push_back("边长由平差角按正弦定理推算，基线由起算坐标反算。");
+  s.lines.push_back("边长由平差角按正弦定理推算，基线由起算坐标反算，扩大边由 P1、P2 的坐标反算。");
   s.table.rows.push_back({edge(4, 2) + "（基线）", fixedText(w.S0, kSideDecimals),
                           dmsText(w.alphaAB, kAzimuthDecimals)});
   s.table.rows.push_back(
@@ -118,48 +129,46 @@ SheetSection sidesAndAzimuths(const Report& r) {
       {edge(2, 3), fixedText(w.sBP2, kSideDecimals), dmsText(w.alphaBP2, kAzimuthDecimals)});
   s.table.rows.push_back(
       {edge(3, 4), fixedText(w.sAP2, kSideDecimals), dmsText(w.alphaP2A, kAzimuthDecimals)});
+  // The extended side, the one graded: from the coordinates of P1 and P2.
+  const double dx = w.Xp2 - w.Xp1, dy = w.Yp2 - w.Yp1;
+  double azimuth = std::atan2(dy, dx) * 180 / std::numbers::pi;
+  if (azimuth < 0) azimuth += 360;
+  s.table.rows.push_back({edge(1, 3) + "（扩大边）", fixedText(std::hypot(dx, dy), kSideDecimals),
+                          dmsText(azimuth, kAzimuthDecimals)});
   return s;
 }
 
 SheetSection coordinates(const Report& r) {
-  SheetSection s{"六、坐标成果",
+  SheetSection s{"坐标成果表",
                  {},
-                 {{"点", "点名", "X（米）", "Y（米）", "与起算值之差 ΔX、ΔY（毫米）",
-                   "误差椭圆 a、b（毫米）", "长轴方位 φ"},
-                  {}}};
+                 {{"点", "点名", "X（米）", "Y（米）", "误差椭圆 a（毫米）", "b（毫米）", "长轴方位 φ"}, {}}};
   if (!r.hasCoordinates()) {
     s.lines.push_back("计算未进行到这一步。");
     return s;
   }
   const AdjustWork& w = r.work;
-  auto difference = [](double computed, double given) {
-    return fixedText((computed - given) * 1000, kMillimetreDecimals);
-  };
-  auto axes = [&](int point) {
-    if (!r.statistics) return std::string();
+  auto ellipse = [&](int point) -> std::vector<std::string> {
+    if (!r.statistics) return {"", "", ""};
     const ErrorEllipse& e = r.statistics->ellipse[point];
-    return fixedText(e.a, kMillimetreDecimals) + "，" + fixedText(e.b, kMillimetreDecimals);
+    return {fixedText(e.a, kMillimetreDecimals), fixedText(e.b, kMillimetreDecimals), dmsText(e.phi, 0)};
   };
-  auto bearing = [&](int point) {
-    return r.statistics ? dmsText(r.statistics->ellipse[point].phi, 0) : std::string();
+  auto row = [&](const char* point, int k, double x, double y, std::vector<std::string> tail) {
+    std::vector<std::string> cells = {point, r.pointName(k), fixedText(x, kCoordinateDecimals),
+                                      fixedText(y, kCoordinateDecimals)};
+    cells.insert(cells.end(), tail.begin(), tail.end());
+    s.table.rows.push_back(std::move(cells));
   };
-  s.table.rows.push_back({"P1", r.typed[Column::N1], fixedText(w.Xp1, kCoordinateDecimals),
-                          fixedText(w.Yp1, kCoordinateDecimals), "", axes(0), bearing(0)});
-  s.table.rows.push_back({"B（推算）", r.typed[Column::N2], fixedText(w.XBc, kCoordinateDecimals),
-                          fixedText(w.YBc, kCoordinateDecimals),
-                          difference(w.XBc, w.Xb) + "，" + difference(w.YBc, w.Yb), "", ""});
-  s.table.rows.push_back({"P2", r.typed[Column::N3], fixedText(w.Xp2, kCoordinateDecimals),
-                          fixedText(w.Yp2, kCoordinateDecimals), "", axes(1), bearing(1)});
-  s.table.rows.push_back({"A（推算）", r.typed[Column::N4], fixedText(w.XAc, kCoordinateDecimals),
-                          fixedText(w.YAc, kCoordinateDecimals),
-                          difference(w.XAc, w.Xa) + "，" + difference(w.YAc, w.Ya), "", ""});
+  row("A（起算）", 4, w.Xa, w.Ya, {"", "", ""});
+  row("B（起算）", 2, w.Xb, w.Yb, {"", "", ""});
+  row("P1", 1, w.Xp1, w.Yp1, ellipse(0));
+  row("P2", 3, w.Xp2, w.Yp2, ellipse(1));
   if (r.statistics)
     s.lines.push_back("误差椭圆为标准误差椭圆（验后单位权中误差 σ0），长轴方位自北顺时针。");
   return s;
 }
 
 SheetSection precision(const Report& r) {
-  SheetSection s{"七、精度评定", {}, {{"项目", "数值", "限差", "评定"}, {}}};
+  SheetSection s{"精度评定", {}, {{"项目", "数值", "限差", "评定"}, {}}};
   if (!r.hasAdjustment()) {
     s.lines.push_back("计算未进行到这一步。");
     return s;
@@ -174,6 +183,8 @@ SheetSection precision(const Report& r) {
                             vb ? "≤" + shortestText(vb->limit) + "″" : "", verdictCell(vb)});
   }
   s.table.rows.push_back({"mb 单位权测角中误差（窗口）", seconds(w.mb), "", ""});
+  s.lines.push_back(
+      "“单位”是以 10 为底的对数的第六位小数（1 单位 = 0.000001），w(2--2) 和 mlog 以它计。");
   s.lines.push_back(
       "σ0 = √([vv]/4)，[vv] 为八个改正数的平方和，多余观测数为 4；窗口的 mb 照原算法以 6 "
       "除 [vv]，数值较小，只供与窗口对照。");
@@ -209,7 +220,7 @@ SheetSection precision(const Report& r) {
 }
 
 SheetSection dataSnooping(const Report& r) {
-  SheetSection s{"八、粗差探测", {}, {{"角", "改正数 v", "多余观测分量 r", "标准化残差 w", "检验"}, {}}};
+  SheetSection s{"粗差探测", {}, {{"角", "改正数 v", "多余观测分量 r", "标准化残差 w", "检验"}, {}}};
   const auto& st = r.statistics;
   if (!st) {
     s.lines.push_back("计算未完成，没有检验。");
@@ -230,7 +241,7 @@ SheetSection dataSnooping(const Report& r) {
 }
 
 SheetSection plot(const Report& r) {
-  SheetSection s{"九、图形", {}, {}, true};
+  SheetSection s{"图形", {}, {}, true};
   const PlotFrame f = plotFrame(r);
   std::string line = "北向上，东向右，比例尺 1:" + shortestText(f.scale);
   if (f.ellipseFactor > 0)
@@ -241,8 +252,20 @@ SheetSection plot(const Report& r) {
   return s;
 }
 
+SheetSection signOff(const Report& r) {
+  SheetSection s{"签署", {}, {{"", "姓名", "签名", "日期"}, {}}};
+  constexpr const char* kBlank = "＿＿＿＿＿＿";
+  const std::pair<const char*, Detail> roles[] = {
+      {"计算者", Detail::Computer}, {"检查者", Detail::Checker}, {"审核者", Detail::Reviewer}};
+  for (const auto& [role, detail] : roles) {
+    const std::string& name = r.typed[detail];
+    s.table.rows.push_back({role, name.empty() ? kBlank : name, kBlank, kBlank});
+  }
+  return s;
+}
+
 SheetSection windowTexts(const Report& r) {
-  SheetSection s{"十、窗口显示", {}, {{"字段", "标题", "文本"}, {}}};
+  SheetSection s{"附录：窗口显示", {}, {{"字段", "标题", "文本"}, {}}};
   for (const FieldSpec& field : fieldSpecs()) {
     const std::string* shown = r.text(field.field);
     s.table.rows.push_back(
@@ -257,6 +280,9 @@ Sheet reportSheet(const Report& r) {
   Sheet sheet;
   sheet.heading = kReportHeading;
   sheet.lines.push_back("图形：" + r.title());
+  for (const Detail d : {Detail::Project, Detail::Grid, Detail::Instrument, Detail::Observer,
+                         Detail::Observed})
+    if (!r.typed[d].empty()) sheet.lines.push_back(std::string(detailSpec(d).label) + "：" + r.typed[d]);
   sheet.lines.push_back("计算时间：" + r.when);
   sheet.lines.push_back("程序版本：Kestavo " + r.version);
   sheet.lines.push_back(gradeLine(r));
@@ -267,17 +293,26 @@ Sheet reportSheet(const Report& r) {
     sheet.lines.push_back("本图形未能计算：" + r.message);
   sheet.lines.push_back(r.conclusion());
 
+  // In the order a reviewer reads: the results first, the window's own
+  // texts last, for comparing with the window.
+  if (r.end != ReportEnd::Unusable) sheet.sections.push_back(coordinates(r));
   sheet.sections.push_back(knownPoints(r));
   sheet.sections.push_back(observedAngles(r));
-  if (r.end == ReportEnd::Unusable) return sheet;
-  sheet.sections.push_back(closures(r));
-  sheet.sections.push_back(adjustedAngles(r));
-  sheet.sections.push_back(sidesAndAzimuths(r));
-  sheet.sections.push_back(coordinates(r));
-  sheet.sections.push_back(precision(r));
-  sheet.sections.push_back(dataSnooping(r));
-  sheet.sections.push_back(plot(r));
-  sheet.sections.push_back(windowTexts(r));
+  if (r.end != ReportEnd::Unusable) {
+    sheet.sections.push_back(adjustedAngles(r));
+    sheet.sections.push_back(closures(r));
+    sheet.sections.push_back(sidesAndAzimuths(r));
+    sheet.sections.push_back(precision(r));
+    sheet.sections.push_back(dataSnooping(r));
+    sheet.sections.push_back(plot(r));
+  }
+  sheet.sections.push_back(signOff(r));
+  if (r.end != ReportEnd::Unusable) sheet.sections.push_back(windowTexts(r));
+  static const char* const kNumerals[] = {"一", "二", "三", "四", "五", "六",
+                                          "七", "八", "九", "十", "十一", "十二"};
+  for (std::size_t i = 0; i < sheet.sections.size(); ++i)
+    if (!sheet.sections[i].title.starts_with("附录"))
+      sheet.sections[i].title = std::string(kNumerals[i]) + "、" + sheet.sections[i].title;
   return sheet;
 }
 

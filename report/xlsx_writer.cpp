@@ -22,9 +22,10 @@ struct Formats {
   lxw_format* whole;       // N of 1/N
 };
 
-void headings(lxw_worksheet* sheet, std::initializer_list<const char*> titles, lxw_format* format) {
+void headings(lxw_worksheet* sheet, std::initializer_list<const char*> titles, lxw_format* format,
+              lxw_row_t row = 0) {
   lxw_col_t c = 0;
-  for (const char* title : titles) worksheet_write_string(sheet, 0, c++, title, format);
+  for (const char* title : titles) worksheet_write_string(sheet, row, c++, title, format);
 }
 
 void text(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const std::string& value) {
@@ -32,9 +33,18 @@ void text(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const std::string&
 }
 
 void results(lxw_worksheet* sheet, std::span<const Report> reports, const Formats& f) {
+  // The first figure's project details above the table, one a row.
+  lxw_row_t row = 0;
+  if (!reports.empty())
+    for (const auto& info : detailSpecs()) {
+      const std::string& value = reports[0].typed[info.detail];
+      if (info.detail == Detail::Grade || value.empty()) continue;
+      worksheet_write_string(sheet, row, 0, info.label, f.heading);
+      text(sheet, row++, 1, value);
+    }
+  if (row > 0) ++row;  // a blank row before the table
   headings(sheet, {"图形", "点", "点名", "X（米）", "Y（米）", "误差椭圆 a（毫米）", "误差椭圆 b（毫米）", "长轴方位 φ"},
-           f.heading);
-  lxw_row_t row = 1;
+           f.heading, row++);
   for (const Report& r : reports) {
     if (!r.hasCoordinates()) continue;
     const AdjustWork& w = r.work;

@@ -107,7 +107,7 @@ class HandOverTest(unittest.TestCase):
         self.assertEqual(done.returncode, 0, done.stderr)
         book = openpyxl.load_workbook(out)
         self.assertEqual(book.sheetnames, ["成果表", "观测与改正", "精度与检核"])
-        results = list(book["成果表"].iter_rows(min_row=2, values_only=False))
+        results = list(book["成果表"].iter_rows(min_row=2, values_only=False))  # no details: the table from row 1
         self.assertEqual(len(results), 2 * 6)
         for i, (cells, at) in enumerate(self.figures):
             for row, key, name in zip(results[2 * i:2 * i + 2], ("P1", "P2"), (cells[5], cells[7])):
@@ -136,6 +136,27 @@ class HandOverTest(unittest.TestCase):
         piped = self.run_report("--format", "xlsx", self.job)
         self.assertEqual(piped.returncode, 0)
         self.assertTrue(piped.stdout.startswith(b"PK"))
+
+    def test_project_details_head_the_workbook(self):
+        header = HEADER + ",project,grid,reviewer"
+        cells = self.figures[0][0] + ["城东控制网", "CGCS2000 3° 带 中央子午线 117°", "=王五"]
+        job = os.path.join(self.folder.name, "details.csv")
+        with open(job, "w", encoding="utf-8", newline="") as f:
+            f.write(header + "\r\n" + ",".join(cells[:-1]) + ",'=王五\r\n")
+        out = os.path.join(self.folder.name, "details.xlsx")
+        self.assertEqual(self.run_report("--format", "xlsx", "-o", out, job).returncode, 0)
+        sheet = openpyxl.load_workbook(out)["成果表"]
+        rows = list(sheet.iter_rows(values_only=True))
+        self.assertEqual(rows[0][:2], ("项目名称", "城东控制网"))
+        self.assertEqual(rows[1][:2], ("坐标系统", "CGCS2000 3° 带 中央子午线 117°"))
+        self.assertEqual(rows[2][:2], ("审核者", "=王五"))
+        self.assertEqual(sheet.cell(3, 2).data_type, "s")
+        self.assertEqual(rows[4][:3], ("图形", "点", "点名"))
+        # The same details head the HTML report, with the sign-off.
+        html = self.run_report("--format", "html", job).stdout.decode("utf-8")
+        for shown in ("项目名称：城东控制网", "坐标系统：CGCS2000 3° 带 中央子午线 117°", "<td>审核者</td><td>=王五</td>",
+                      "<td>计算者</td><td>＿＿＿＿＿＿</td>", "附录：窗口显示", "（扩大边）"):
+            self.assertIn(shown, html)
 
     def test_the_coordinate_file_gives_every_point_to_the_millimetre(self):
         for encoding, args in (("gb18030", []), ("utf-8", ["--encoding", "utf-8"])):

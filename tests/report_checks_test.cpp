@@ -178,13 +178,13 @@ TEST(ReportTablesTest, TheReturnToBAndAIsShownInMillimetres) {
                                 mm(real.XAc, real.coordinates[0]) + "，" + mm(real.YAc, real.coordinates[1])};
     int found = 0;
     for (const auto& cells : rows) {
-      if (cells.size() < 5) continue;
-      if (cells[0] == "B（推算）") {
-        EXPECT_EQ(cells[4], back[0]);
+      if (cells.size() < 2) continue;
+      if (cells[0] == "推算回 B 点 ΔX，ΔY（毫米）") {
+        EXPECT_EQ(cells[1], back[0]);
         ++found;
       }
-      if (cells[0] == "A（推算）") {
-        EXPECT_EQ(cells[4], back[1]);
+      if (cells[0] == "推算回 A 点 ΔX，ΔY（毫米）") {
+        EXPECT_EQ(cells[1], back[1]);
         ++found;
       }
     }

@@ -235,6 +235,21 @@ class ReportWindowTest : public QObject {
     }
   }
 
+  // The project details and the sign-off on the printed page.
+  void thePdfHoldsTheProjectDetailsAndTheSignOff() {
+    Figure f = kestavo::testing::jobFigure(kestavo::testing::kRealFigures[1]);
+    f[Detail::Project] = "城东控制网";
+    f[Detail::Observer] = "张三";
+    f[Detail::Checker] = "李四";
+    const Report report = buildReport(f, 1, Grade::Fourth, "", "0");
+    const QString pdf = folder_.filePath(QStringLiteral("details.pdf"));
+    QVERIFY(exportPdf(std::span(&report, 1), pdf));
+    const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    for (const char* shown : {"项目名称：城东控制网", "观测者：张三", "检查者", "李四", "审核者", "附录：窗口显示"})
+      QVERIFY2(text.contains(QString::fromUtf8(shown)), shown);
+    QCOMPARE(pdfPages(pdf), QStringLiteral("1"));
+  }
+
   void figuresOfAnySizeFitTheDrawing() {
     // The same figure shrunk to a 15 m base and grown to a 150 km one.
     for (const char* xb : {"2000.015", "152000"}) {
