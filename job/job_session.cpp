@@ -104,6 +104,16 @@ void JobSession::setDetails(const std::array<std::string, kDetailCount>& details
   changed();
 }
 
+void JobSession::takeKnownPoints(const std::string& nameA, const std::string& xA,
+                                 const std::string& yA, const std::string& nameB,
+                                 const std::string& xB, const std::string& yB) {
+  const std::pair<Column, const std::string*> cells[] = {{Column::Xa, &xA},    {Column::Ya, &yA},
+                                                         {Column::N4, &nameA}, {Column::Xb, &xB},
+                                                         {Column::Yb, &yB},    {Column::N2, &nameB}};
+  for (const auto& [column, text] : cells) editCell(column, *text);
+  if (!windowOutdated()) status_ = "已导入起算点：A 为 " + nameA + "，B 为 " + nameB + "。";
+}
+
 std::optional<JobSession::Outdated> JobSession::windowOutdated() const {
   if (!shown_ || !shownEdited_) return std::nullopt;
   return Outdated{*shown_, shownAt_};

@@ -67,6 +67,10 @@ class JobSession {
   void editDetail(Detail detail, std::string text);
   // The details for the current figure, or for every figure of the job.
   void setDetails(const std::array<std::string, kDetailCount>& details, bool everyFigure);
+  // Known points taken from a coordinate list: A's and B's coordinates
+  // (as the list writes them) and names into the current figure's cells.
+  void takeKnownPoints(const std::string& nameA, const std::string& xA, const std::string& yA,
+                       const std::string& nameB, const std::string& xB, const std::string& yB);
   // The user left a cell: an angle in a field book's form becomes packed.
   // Gives the problem with it, if any, also shown on the status line.
   std::optional<std::string> leaveCell(Column column);

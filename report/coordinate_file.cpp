@@ -74,16 +74,16 @@ PointList readPointList(std::string_view bytes) {
     const auto fields = split(line, ',');
     // name,code,E,N[,H] as CAD survey software writes it; name,X,Y as a
     // spreadsheet list does.
-    std::optional<double> north, east;
+    std::string north, east;
     if (fields.size() >= 4) {
-      east = readNumber(fields[2]);
-      north = readNumber(fields[3]);
+      east = fields[2];
+      north = fields[3];
     } else if (fields.size() == 3) {
-      north = readNumber(fields[1]);
-      east = readNumber(fields[2]);
+      north = fields[1];
+      east = fields[2];
     }
-    if (fields[0].empty() || !north || !east) continue;
-    list.points.push_back({fields[0], *north, *east});
+    if (fields[0].empty() || !readNumber(north) || !readNumber(east)) continue;
+    list.points.push_back({fields[0], north, east});
   }
   if (list.points.empty()) list.problem = "文件中没有可用的点（每行应为“点名,编码,E,N,H”或“点名,X,Y”）。";
   return list;

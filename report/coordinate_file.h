@@ -32,7 +32,7 @@ CoordinateFile coordinateLines(const Report& report);
 
 struct ListedPoint {
   std::string name;
-  double north, east;  // X, Y in metres
+  std::string north, east;  // X and Y as the file writes them, metres
 };
 
 // The points of a coordinate file (name,code,E,N[,H]) or of a CSV list

@@ -429,6 +429,40 @@ class JobWindowTest : public QObject {
     QVERIFY(!w.panel().plot()->renderer()->elementExists(QStringLiteral("point-P1")));
   }
 
+  // 导入起算点…: A and B chosen from a coordinate file in GB18030, their
+  // coordinates as the file writes them.
+  void knownPointsComeFromACoordinateFile() {
+    QFile::remove(store("import.csv"));
+    JobWindow w(store("import.csv"));
+    w.show();
+    const QString dat = store("points.dat");
+    writeFile(dat, gb18030("北岭,,39487654.321,3512345.678,\r\n乙,,39488602.660,3513537.903,\r\n"
+                           "南岗,K,500.000,2000.000,12.5\r\n"));
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog || dialog->objectName() != "KnownPointsDialog") return;
+      dialog->findChild<QComboBox*>("KnownPointA")->setCurrentIndex(2);
+      dialog->findChild<QComboBox*>("KnownPointB")->setCurrentIndex(0);
+      dialog->accept();
+    });
+    answer.start();
+    w.panel().importKnownPoints(dat);
+    answer.stop();
+    const std::pair<Column, const char*> expected[] = {{Column::Xa, "2000.000"}, {Column::Ya, "500.000"},
+                                                       {Column::N4, "南岗"},     {Column::Xb, "3512345.678"},
+                                                       {Column::Yb, "39487654.321"}, {Column::N2, "北岭"}};
+    for (const auto& [column, text] : expected) QCOMPARE(cell(w, column)->text(), QString::fromUtf8(text));
+    QVERIFY2(statusText(w).startsWith("已导入起算点"), qPrintable(statusText(w)));
+    // A file with no point says so and changes nothing.
+    const QString empty = store("empty.dat");
+    writeFile(empty, "no points here\r\n");
+    w.panel().importKnownPoints(empty);
+    QVERIFY2(statusText(w).startsWith("empty.dat："), qPrintable(statusText(w)));
+    QCOMPARE(cell(w, Column::N4)->text(), QString("南岗"));
+  }
+
   // The list of figures follows a typed name and the current figure.
   void theListFollowsNamesAndTheCurrentFigure() {
     QFile::remove(store("list.csv"));

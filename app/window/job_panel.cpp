@@ -1,6 +1,10 @@
 #include "app/window/job_panel.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +17,8 @@
 
 #include "app/window/details_dialog.h"
 #include "app/window/window_style.h"
+#include "job/job_file.h"
+#include "report/coordinate_file.h"
 
 namespace kestavo::window {
 namespace {
@@ -81,6 +87,7 @@ void JobPanel::build() {
   for (const auto& g : gradeTable()) grade_->addItem(QString::fromUtf8(g.name));
   report_ = button("Report", QStringLiteral("报告…"), QStringLiteral("报告"), this);
   details_ = button("Details", QStringLiteral("项目信息…"), QStringLiteral("项目信息"), this);
+  import_ = button("ImportKnownPoints", QStringLiteral("导入起算点…"), QStringLiteral("导入起算点"), this);
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("JobStatus"));
   status_->setAccessibleName(QStringLiteral("作业状态"));
@@ -103,6 +110,7 @@ void JobPanel::build() {
   reporting->addWidget(report_);
   auto* details = new QHBoxLayout;
   details->addWidget(details_);
+  details->addWidget(import_);
   details->addStretch(1);
   plot_ = new QSvgWidget(this);
   plot_->setObjectName(QStringLiteral("FigurePlot"));
@@ -147,6 +155,12 @@ void JobPanel::build() {
   connect(save_, &QPushButton::clicked, this, [this] { actions_.save(); });
   connect(report_, &QPushButton::clicked, this, [this] { actions_.report(); });
   connect(details_, &QPushButton::clicked, this, [this] { editDetails(); });
+  connect(import_, &QPushButton::clicked, this, [this] {
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("导入起算点"), QString(),
+        QStringLiteral("坐标文件 (*.dat *.csv *.txt);;所有文件 (*)"));
+    if (!path.isEmpty()) importKnownPoints(path);
+  });
   // The grade is the figure's, kept with it.
   connect(grade_, &QComboBox::currentIndexChanged, this, [this](int index) {
     session_.editDetail(Detail::Grade, index <= 0 ? "" : gradeTable()[index].name);
@@ -167,6 +181,51 @@ void JobPanel::refresh() {
     grade_->setCurrentIndex(static_cast<int>(chosen));
   }
   refreshStatus();
+}
+
+void JobPanel::importKnownPoints(const QString& path) {
+  QFile file(path);
+  const QString name = QFileInfo(path).fileName();
+  if (!file.open(QIODevice::ReadOnly)) {
+    session_.tell(name.toStdString() + "：文件无法读取。");
+    refreshStatus();
+    return;
+  }
+  const QByteArray bytes = file.read(static_cast<qint64>(kMaxJobFileBytes));
+  const PointList list = readPointList(std::string_view(bytes.constData(), bytes.size()));
+  if (list.points.size() < 2) {
+    session_.tell(name.toStdString() + "：" +
+                  (list.problem.empty() ? std::string("文件中只有一个点，起算点要两个。") : list.problem));
+    refreshStatus();
+    return;
+  }
+  QDialog dialog(this);
+  dialog.setObjectName(QStringLiteral("KnownPointsDialog"));
+  dialog.setWindowTitle(QStringLiteral("导入起算点"));
+  auto* a = new QComboBox(&dialog);
+  auto* b = new QComboBox(&dialog);
+  a->setObjectName(QStringLiteral("KnownPointA"));
+  b->setObjectName(QStringLiteral("KnownPointB"));
+  for (const ListedPoint& p : list.points) {
+    const QString item = QString::fromStdString(p.name + "  X " + p.north + "  Y " + p.east);
+    a->addItem(item);
+    b->addItem(item);
+  }
+  b->setCurrentIndex(1);
+  auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("起算点 A"), a);
+  form->addRow(QStringLiteral("起算点 B"), b);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const ListedPoint& pa = list.points[a->currentIndex()];
+  const ListedPoint& pb = list.points[b->currentIndex()];
+  session_.takeKnownPoints(pa.name, pa.north, pa.east, pb.name, pb.north, pb.east);
+  refresh();
 }
 
 void JobPanel::editDetails() {

@@ -42,6 +42,7 @@ class JobPanel : public QGroupBox {
   QPushButton* saveButton() { return build(), save_; }
   QPushButton* reportButton() { return build(), report_; }
   QPushButton* detailsButton() { return build(), details_; }
+  QPushButton* importButton() { return build(), import_; }
   Grade grade();
   // The figure of the last calculation, drawn to scale; empty clears it.
   void showPlot(const std::string& svg);
@@ -49,6 +50,9 @@ class JobPanel : public QGroupBox {
 
   // Asks for the figure's details (项目信息…) and hands them to the session.
   void editDetails();
+  // 导入起算点…: A and B of the current figure from two points of a
+  // coordinate file (.dat) or CSV list, chosen by the user.
+  void importKnownPoints(const QString& path);
   // Shows the session anew: the list, every cell, the grade, the status line.
   void refresh();
   void refreshCell(Column column);
@@ -69,6 +73,7 @@ class JobPanel : public QGroupBox {
   QComboBox* grade_ = nullptr;
   QPushButton* report_ = nullptr;
   QPushButton* details_ = nullptr;
+  QPushButton* import_ = nullptr;
   QLabel* status_ = nullptr;
   QSvgWidget* plot_ = nullptr;
 };
