@@ -81,6 +81,11 @@ EM_JS(void, js_setGrade, (int index), {
   document.getElementById("Grade").selectedIndex = index;
 });
 
+// Items separated by line feeds; a point's line never holds one.
+EM_JS(void, js_askKnownPoints, (const char* items), {
+  Kestavo.askKnownPoints(UTF8ToString(items).split("\n"));
+});
+
 EM_JS(void, js_askOpen, (const char* question), {
   Kestavo.askOpen(UTF8ToString(question));
 });
@@ -162,6 +167,13 @@ void readCell(JobSession& session, Column column) {
   char* text = js_cellValue(columnSpec(column).control);
   session.editCell(column, text);
   std::free(text);
+}
+
+void askKnownPoints(const PointList& list) {
+  std::string items;
+  for (const ListedPoint& p : list.points)
+    items += (items.empty() ? "" : "\n") + titleLine(p.name + "  X " + p.north + "  Y " + p.east);
+  js_askKnownPoints(items.c_str());
 }
 
 void askOpenChoice(const std::string& question) { js_askOpen(question.c_str()); }

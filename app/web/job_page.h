@@ -2,6 +2,7 @@
 // The job panel on the page, beside the window: built from the job's
 // column table, shown from the session, kept in the browser's storage.
 #include "job/job_session.h"
+#include "report/coordinate_file.h"
 
 namespace kestavo::web {
 
@@ -20,6 +21,9 @@ void readCell(JobSession& session, Column column);
 // the user put there back into the session.
 void showDetails(const JobSession& session);
 void readDetails(JobSession& session);
+// Lists a coordinate file's points to choose A and B from; the answer
+// comes to kestavo_import_done.
+void askKnownPoints(const PointList& list);
 // Asks what to do with a chosen job file: its three buttons answer
 // kestavo_open_answer.
 void askOpenChoice(const std::string& question);

@@ -12,6 +12,7 @@
 #include "app/web/report_page.h"
 #include "app/web/web_form_port.h"
 #include "job/job_session.h"
+#include "report/coordinate_file.h"
 #include "report/job_report.h"
 
 namespace {
@@ -24,6 +25,7 @@ struct PendingOpen {
   std::string bytes, name;
 };
 std::optional<PendingOpen> pendingOpen;
+kestavo::PointList knownPoints;
 
 kestavo::Column column(int index) { return static_cast<kestavo::Column>(index); }
 bool isColumn(int index) { return index >= 0 && index < kestavo::kColumnCount; }
@@ -154,6 +156,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_set_grade(int index) {
   const auto grades = kestavo::gradeTable();
   if (calculating || index < 0 || index >= static_cast<int>(grades.size())) return;
   session.editDetail(kestavo::Detail::Grade, index == 0 ? "" : grades[index].name);
+}
+
+// 导入起算点…: the points of the chosen file, kept until A and B are chosen.
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_import_points(const char* bytes, int length,
+                                                          const char* name) {
+  if (calculating) return;
+  knownPoints = kestavo::readPointList(std::string_view(bytes, static_cast<std::size_t>(length)));
+  if (knownPoints.points.size() < 2) {
+    session.tell(std::string(name) + "：" +
+                 (knownPoints.problem.empty() ? "文件中只有一个点，起算点要两个。" : knownPoints.problem));
+    kestavo::web::showStatus(session);
+    return;
+  }
+  kestavo::web::askKnownPoints(knownPoints);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_import_done(int a, int b) {
+  const int count = static_cast<int>(knownPoints.points.size());
+  if (calculating || a < 0 || b < 0 || a >= count || b >= count) return;
+  const auto& pa = knownPoints.points[a];
+  const auto& pb = knownPoints.points[b];
+  session.takeKnownPoints(pa.name, pa.north, pa.east, pb.name, pb.north, pb.east);
+  kestavo::web::showJob(session);
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_details() {

@@ -727,6 +727,37 @@ class JobPanelTest(unittest.TestCase):
             self.assertIsNone(self.calculate_from_table())
             self.assertIn(says, self.status(), name)
 
+    def test_project_details_and_known_points(self):
+        p = self.page
+        self.type_figure(real_figures()[0][0])
+        # 项目信息…, for every figure; kept with the job, shown in the report.
+        self.driver.find_element(By.ID, "AddFigure").click()
+        self.driver.find_element(By.ID, "Details").click()
+        p.wait(lambda: p.js("return document.getElementById('detailsDialog').open"), "the details")
+        self.driver.find_element(By.ID, "DetailProject").send_keys("城东控制网")
+        self.driver.find_element(By.ID, "DetailReviewer").send_keys("王五")
+        self.driver.find_element(By.ID, "DetailsEveryFigure").click()
+        self.driver.find_element(By.ID, "detailsOk").click()
+        kept = p.js("return localStorage.getItem('kestavo.job')")
+        self.assertIn("project,grid,instrument,observer,observed,computer,checker,reviewer,grade", kept)
+        self.assertEqual(kept.count("城东控制网"), 2)
+        # 导入起算点…: A and B from a coordinate file in GB18030.
+        path = os.path.join(self.folder, "points.dat")
+        with open(path, "wb") as f:
+            f.write("北岭,,39487654.321,3512345.678,\r\n乙,,39488602.660,3513537.903,\r\n".encode("gb18030"))
+        self.driver.find_element(By.ID, "KnownPointsFile").send_keys(path)
+        p.wait(lambda: p.js("return document.getElementById('knownPointsDialog').open"), "the points")
+        self.driver.find_element(By.ID, "knownPointsOk").click()
+        p.wait(lambda: self.cells()[8] == "北岭", "A's name")
+        self.assertEqual(self.cells()[1:9], ["3512345.678", "39487654.321", "3513537.903", "39488602.660",
+                                             "", "乙", "", "北岭"])
+        Select(self.driver.find_element(By.ID, "FigureList")).select_by_index(0)
+        self.driver.find_element(By.ID, "Report").click()
+        p.wait(lambda: not p.js("return document.getElementById('reportView').hidden"), "the report")
+        text = p.js("return document.getElementById('ReportContent').textContent")
+        self.assertIn("项目名称：城东控制网", text)
+        self.assertIn("王五", text)
+
     def test_opening_over_input_asks_first(self):
         """替换 / 追加 / 取消, the job and its kept copy untouched until answered."""
         two = job_file([WORKED_FIGURE, ["东山"] + WORKED_FIGURE[1:]]).encode("utf-8")
