@@ -108,9 +108,10 @@ std::string htmlSection(const Report& report, const SheetSection& section,
 }
 
 // Sections of the left column on a two-column page: the inputs, the
-// adjustment and the drawing; the results and the window's texts go right.
+// corrections and the drawing; the checks and the window's texts go right.
+// The results table stands above both, across the page.
 bool leftColumn(const SheetSection& section, std::size_t index) {
-  return index < 4 || section.plot;
+  return index < 3 || section.plot;
 }
 
 }  // namespace
@@ -126,9 +127,14 @@ std::string reportHtmlFigure(const Report& report, bool firstPage, const std::st
     for (const auto& section : sheet.sections) out += htmlSection(report, section, plotSource);
   } else {
     std::string left, right;
-    for (std::size_t i = 0; i < sheet.sections.size(); ++i)
-      (leftColumn(sheet.sections[i], i) ? left : right) +=
-          htmlSection(report, sheet.sections[i], plotSource);
+    std::size_t index = 0;  // among the sections in the columns
+    for (const SheetSection& section : sheet.sections) {
+      if (section.wide) {
+        out += htmlSection(report, section, plotSource);
+        continue;
+      }
+      (leftColumn(section, index++) ? left : right) += htmlSection(report, section, plotSource);
+    }
     out += "<table class=\"columns\" width=\"100%\"><tr><td valign=\"top\" width=\"40%\">" + left +
            "</td><td valign=\"top\">" + right + "</td></tr></table>\n";
   }

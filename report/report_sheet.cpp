@@ -164,6 +164,7 @@ SheetSection coordinates(const Report& r) {
   row("P2", 3, w.Xp2, w.Yp2, ellipse(1));
   if (r.statistics)
     s.lines.push_back("误差椭圆为标准误差椭圆（验后单位权中误差 σ0），长轴方位自北顺时针。");
+  s.wide = true;
   return s;
 }
 

@@ -18,6 +18,7 @@ struct SheetSection {
   std::vector<std::string> lines;  // sentences before the table
   SheetTable table;                // may be empty
   bool plot = false;               // the figure's drawing goes here
+  bool wide = false;               // across the whole page when it has two columns
 };
 
 struct Sheet {

@@ -48,6 +48,13 @@ int main(int argc, char* argv[]) {
                           "56.05238", "35.00022"};
     kestavo::Figure figure;
     for (int c = 0; c < kestavo::kColumnCount; ++c) figure.values[c] = real[c];
+    // The details a reviewer signs by; the checker and reviewer sign by hand.
+    figure[kestavo::Detail::Project] = "城东控制网";
+    figure[kestavo::Detail::Grid] = "CGCS2000 3° 带 中央子午线 117°";
+    figure[kestavo::Detail::Instrument] = "全站仪 TS60 No.3012";
+    figure[kestavo::Detail::Observer] = "张三";
+    figure[kestavo::Detail::Observed] = "2026-11-20";
+    figure[kestavo::Detail::Computer] = "李四";
     const kestavo::Report report = kestavo::buildReport(
         figure, 1, kestavo::Grade::Fourth, kestavo::localDateTime(), kestavo::programVersion());
     if (!kestavo::window::exportPdf(std::span(&report, 1), QString::fromLocal8Bit(argv[2]))) {
