@@ -46,12 +46,18 @@ def unescape(text):
 class HandOverTest(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory(prefix="kestavo-handover-")
-        self.figures = real_figures()
+        # The five asymmetric figures and the worked example (its points as
+        # the window shows them, to the millimetre).
+        self.figures = real_figures() + [(
+            ["示例", "1000", "1000", "1000", "2000", "P1", "B", "P2", "A", "45.0004", "45.0000", "45.0000",
+             "45.0000", "45.0000", "45.0000", "45.0000", "45.0002"],
+            {"A": (1000.0, 1000.0), "B": (1000.0, 2000.0), "P1": (1500.005, 1499.995), "P2": (499.998, 1499.998)})]
         # Names that must travel as typed: markup, a formula, CAD's codes.
         tricky = list(self.figures[2][0])
         tricky[0], tricky[5:9] = "<b>东山</b>", ["=HYPERLINK(\"x\")", "50%", "a\\b", "南岗"]
         self.tricky = tricky
         self.job = self.write("job.csv", [f[0] for f in self.figures] + [tricky])
+        self.worked = self.figures[-1][0]
 
     def tearDown(self):
         self.folder.cleanup()
@@ -79,11 +85,11 @@ class HandOverTest(unittest.TestCase):
         texts = [(unescape(t.dxf.text), t.dxf.layer) for t in space.query("TEXT")]
         lines = [((l.dxf.start.x, l.dxf.start.y), (l.dxf.end.x, l.dxf.end.y)) for l in space.query("LINE")]
         ellipses = [list(p.points()) for p in space.query("POLYLINE") if p.dxf.layer == "KESTAVO_ELLIPSE"]
-        self.assertEqual(len(points), 4 * 6)
-        self.assertEqual(len(lines), 6 * 6)
-        self.assertEqual(len(ellipses), 2 * 6)
+        self.assertEqual(len(points), 4 * 7)
+        self.assertEqual(len(lines), 6 * 7)
+        self.assertEqual(len(ellipses), 2 * 7)
         self.assertTrue(all(p.is_closed for p in space.query("POLYLINE")))
-        near = lambda a, b: abs(a[0] - b[0]) <= 0.0005 and abs(a[1] - b[1]) <= 0.0005
+        near = lambda a, b: abs(a[0] - b[0]) <= 0.0005 + 1e-9 and abs(a[1] - b[1]) <= 0.0005 + 1e-9
         for cells, at in self.figures:
             names = {"P1": cells[5], "B": cells[6], "P2": cells[7], "A": cells[8]}
             for key, (x, y) in at.items():
@@ -108,8 +114,8 @@ class HandOverTest(unittest.TestCase):
         book = openpyxl.load_workbook(out)
         self.assertEqual(book.sheetnames, ["成果表", "观测与改正", "精度与检核"])
         results = list(book["成果表"].iter_rows(min_row=2, values_only=False))  # no details: the table from row 1
-        self.assertEqual(len(results), 2 * 6)
-        for i, (cells, at) in enumerate(self.figures):
+        self.assertEqual(len(results), 2 * 7)
+        for i, (cells, at) in enumerate(self.figures[:5]):
             for row, key, name in zip(results[2 * i:2 * i + 2], ("P1", "P2"), (cells[5], cells[7])):
                 self.assertEqual([c.value for c in row[:3]], [cells[0], key, name])
                 for cell, value in zip(row[3:5], at[key]):
@@ -136,6 +142,22 @@ class HandOverTest(unittest.TestCase):
         piped = self.run_report("--format", "xlsx", self.job)
         self.assertEqual(piped.returncode, 0)
         self.assertTrue(piped.stdout.startswith(b"PK"))
+
+    def test_empty_detail_columns_change_no_report(self):
+        rows = [f[0] for f in self.figures]
+        without = self.run_report("--format", "csv", self.job).stdout
+        job = os.path.join(self.folder.name, "empty-details.csv")
+        with open(job, "w", encoding="utf-8", newline="") as f:
+            f.write(HEADER + ",project,grid,instrument,observer,observed,computer,checker,reviewer,grade\r\n" +
+                    "".join(",".join(r) + ",,,,,,,,,\r\n" for r in rows))
+        plain = self.write("plain.csv", rows)
+        for fmt in ("csv", "text", "dat"):
+            a = self.run_report("--format", fmt, job).stdout.replace(b"empty-details", b"")
+            b = self.run_report("--format", fmt, plain).stdout.replace(b"plain", b"")
+            # The time of calculation aside, the same report.
+            strip = lambda t: re.sub(rb"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d", b"", t)
+            self.assertEqual(strip(a), strip(b), fmt)
+        self.assertTrue(without)
 
     def test_project_details_head_the_workbook(self):
         header = HEADER + ",project,grid,reviewer"
@@ -165,8 +187,8 @@ class HandOverTest(unittest.TestCase):
             lines = done.stdout.decode(encoding).split("\r\n")
             self.assertEqual(lines[-1], "")
             rows = [line.split(",") for line in lines[:-1]]
-            self.assertEqual(len(rows), 4 * 6)
-            for i, (cells, at) in enumerate(self.figures):
+            self.assertEqual(len(rows), 4 * 7)
+            for i, (cells, at) in enumerate(self.figures[:5]):
                 names = {"P1": cells[5], "B": cells[6], "P2": cells[7], "A": cells[8]}
                 for row, key in zip(rows[4 * i:4 * i + 4], ("A", "B", "P1", "P2")):  # known points first
                     x, y = at[key]
