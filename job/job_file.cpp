@@ -179,33 +179,32 @@ JobFileRead readJobFile(std::string_view bytes, std::size_t maxBytes) {
     if (!reader.next(fields, problem)) return refused(problem);
     if (!allEmpty(fields)) header = fields, headerLine = line;
   }
-  int where[kColumnCount];
-  for (const auto& info : columnSpecs()) {
+  // Where a column stands in the header: its index, -1 when missing, or
+  // the problem of a column that stands twice.
+  std::string twice;
+  auto columnAt = [&](const char* key) {
     int found = -1;
     for (std::size_t k = 0; k < header.size(); ++k) {
-      if (header[k] != info.key) continue;
-      if (found >= 0)
-        return refused(lineText(headerLine) + "（标题行）的列“" + info.key + "”出现了两次" +
-                       std::string(kNotOpened));
+      if (header[k] != key) continue;
+      if (found >= 0 && twice.empty())
+        twice = lineText(headerLine) + "（标题行）的列“" + key + "”出现了两次" + std::string(kNotOpened);
       found = static_cast<int>(k);
     }
-    if (found < 0)
+    return found;
+  };
+  int where[kColumnCount];
+  for (const auto& info : columnSpecs()) {
+    where[columnIndex(info.column)] = columnAt(info.key);
+    if (!twice.empty()) return refused(twice);
+    if (where[columnIndex(info.column)] < 0)
       return refused(lineText(headerLine) + "（标题行）缺少列“" + info.key + "”" +
                      std::string(kNotOpened));
-    where[columnIndex(info.column)] = found;
   }
   // The details' columns are optional, in any order.
   int detailAt[kDetailCount];
   for (const auto& info : detailSpecs()) {
-    int found = -1;
-    for (std::size_t k = 0; k < header.size(); ++k) {
-      if (header[k] != info.key) continue;
-      if (found >= 0)
-        return refused(lineText(headerLine) + "（标题行）的列“" + info.key + "”出现了两次" +
-                       std::string(kNotOpened));
-      found = static_cast<int>(k);
-    }
-    detailAt[detailIndex(info.detail)] = found;
+    detailAt[detailIndex(info.detail)] = columnAt(info.key);
+    if (!twice.empty()) return refused(twice);
   }
 
   Job job;

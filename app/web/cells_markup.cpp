@@ -5,33 +5,15 @@
 // until the program has put the kept job in them (nothing typed is lost).
 #include <cstdio>
 #include <string>
-#include <string_view>
 
 #include "job/figure.h"
-
-namespace {
-
-std::string escaped(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-}  // namespace
+#include "report/report_format.h"
 
 int main() {
   std::string html;
   for (const auto& info : kestavo::columnSpecs()) {
-    const std::string id = escaped(info.control);
-    html += "<label for=\"" + id + "\">" + escaped(info.label) + "</label>";
+    const std::string id = kestavo::escapeMarkup(info.control);
+    html += "<label for=\"" + id + "\">" + kestavo::escapeMarkup(info.label) + "</label>";
     html += "<input type=\"text\" id=\"" + id +
             "\" class=\"cell\" autocomplete=\"off\" spellcheck=\"false\" readonly";
     if (info.kind != kestavo::CellKind::Text) html += " inputmode=\"decimal\"";
