@@ -1,0 +1,66 @@
+#pragma once
+// The direction method's field book reduced: at each station the
+// directions to the other three points, read face left (盘左, L) and face
+// right (盘右, R) in rounds (测回), turned into 2C, mean directions,
+// half-round closures (半测回归零差), directions reduced to the first target
+// (归零方向值), their spread across rounds (各测回同一方向值较差) and their
+// means, and from those the eight angles of the figure.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestavo {
+
+// The four points by their role in the figure.
+enum class Role { A, P1, B, P2 };
+const char* roleName(Role role);
+
+struct Reading {
+  Role target;
+  std::string left, right;  // as typed: packed DDD.MMSS or a field book's form
+};
+
+// The targets in the order observed; closed (归零) when the last reading is
+// the first target again.
+struct Round {
+  std::vector<Reading> readings;
+};
+
+struct ReducedDirection {
+  Role target;
+  double twoC = 0;     // 2C = L − (R ± 180°), seconds
+  double mean = 0;     // (L + (R ± 180°)) / 2, degrees in [0, 360)
+  double reduced = 0;  // mean less the first target's, degrees in [0, 360)
+};
+
+struct ReducedRound {
+  std::vector<ReducedDirection> directions;  // one per reading, the closing one too
+  bool closed = false;
+  double closureLeft = 0, closureRight = 0;  // L_end − L_start, R_end − R_start, seconds
+  double twoCSpread = 0;                     // largest 2C − smallest, seconds
+  std::string problem;                       // a reading that cannot be read, or a target missing
+};
+
+struct ReducedStation {
+  Role station;
+  std::vector<ReducedRound> rounds;
+  // Per target (indexed by Role), over the rounds that reduced.
+  std::array<std::optional<double>, 4> meanDirection;  // degrees from the first target
+  std::array<double, 4> spread{};                      // 各测回较差, seconds
+  std::string problem;
+};
+
+// Reduces a station's rounds. Every round must hold the three other points.
+ReducedStation reduceStation(Role station, const std::vector<Round>& rounds);
+
+// The eight angles b(1)..b(8) (index 1..8), degrees, from the stations'
+// mean directions, each the angle under 180° between its two targets;
+// nullopt where a station lacks them.
+std::array<std::optional<double>, 9> figureAngles(const std::array<ReducedStation, 4>& stations);
+
+// An angle for the figure's cell: packed DDD.MMSSs rounded to 0.1″ of arc,
+// always five decimals (52°00′02.14″ → "52.00021", 29°59′59.97″ → "30.00000").
+std::string packedAngleText(double degrees);
+
+}  // namespace kestavo
