@@ -86,6 +86,7 @@ PointList readPointList(std::string_view bytes) {
     list.points.push_back({fields[0], north, east});
   }
   if (list.points.empty()) list.problem = "文件中没有可用的点（每行应为“点名,编码,E,N,H”或“点名,X,Y”）。";
+  else if (list.points.size() == 1) list.problem = "文件中只有一个点，起算点要两个。";
   return list;
 }
 

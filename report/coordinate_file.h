@@ -37,8 +37,9 @@ struct ListedPoint {
 
 // The points of a coordinate file (name,code,E,N[,H]) or of a CSV list
 // (name,X,Y or name,code,E,N): UTF-8 or GB18030. Lines that hold no point
-// (a header, blank lines) are passed over; nullopt with the problem when
-// the text is in neither encoding or holds no point.
+// (a header, blank lines) are passed over. The problem says why the list
+// cannot give A and B: the text is in neither encoding, or holds fewer
+// than two points.
 struct PointList {
   std::vector<ListedPoint> points;
   std::string problem;

@@ -60,16 +60,21 @@ double Report::correction(int j) const {
   return work.v[j] - share;
 }
 
+std::optional<double> Report::triangleClosure(int triangle) const {
+  if (triangle <= 2) {
+    if (!hasFirstGroup()) return std::nullopt;
+    return triangle == 1 ? work.w11 : work.w12;
+  }
+  if (!statistics) return std::nullopt;
+  return statistics->T[triangle];
+}
+
 std::optional<Verdict> Report::closureVerdict(int triangle) const {
   const GradeLimits& limits = gradeLimits(grade);
-  if (grade == Grade::None || !hasFirstGroup()) return std::nullopt;
-  double w = triangle == 1 ? work.w11 : work.w12;
-  if (triangle > 2) {
-    if (!statistics) return std::nullopt;
-    w = statistics->T[triangle];
-  }
+  const auto w = triangleClosure(triangle);
+  if (grade == Grade::None || !w) return std::nullopt;
   return Verdict{limits.triangleClosure,
-                 std::fabs(asShown(w, kShownDecimals)) <= limits.triangleClosure};
+                 std::fabs(asShown(*w, kShownDecimals)) <= limits.triangleClosure};
 }
 
 std::optional<Verdict> Report::angleErrorVerdict() const {
@@ -104,7 +109,7 @@ std::vector<std::string> Report::overLimit() const {
   for (int t = 1; t <= kTriangles; ++t)
     if (const auto v = closureVerdict(t); v && !v->within)
       over.push_back("三角形 T" + std::to_string(t) + " 闭合差 " +
-                     seconds(t <= 2 ? (t == 1 ? work.w11 : work.w12) : statistics->T[t]) +
+                     seconds(*triangleClosure(t)) +
                      "，限差 ±" + shortestText(v->limit) + "″");
   if (const auto v = angleErrorVerdict(); v && !v->within)
     over.push_back("测角中误差 m_β " + seconds(statistics->mbeta) + "，限差 " +

@@ -73,6 +73,10 @@ struct Report {
   // 1/m when the log error is zero: no relative error at all.
   bool relativeErrorIsZero() const { return hasRelativeError() && work.m == 0; }
 
+  // The closure of triangle T1..T4, seconds, once it was reached: T1 and
+  // T2 are the window's w(1--1) and w(1--2).
+  std::optional<double> triangleClosure(int triangle) const;
+
   // The grade's verdicts, where the grade has a limit and the quantity was
   // reached.
   std::optional<Verdict> closureVerdict(int triangle) const;  // T1..T4

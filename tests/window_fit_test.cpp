@@ -72,7 +72,9 @@ class WindowFitTest : public QObject {
     w.panel().refresh();
     QTest::mouseClick(w.panel().calculateButton(), Qt::LeftButton);
     QTRY_VERIFY(w.panel().plot()->renderer()->isValid());
-    QTest::qWait(50);  // a layout that grows would do so now
+    // A layout that grows would do so in the posted events: let them run.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QCOMPARE(w.size(), shown);
     QVERIFY2(fits(w).isEmpty(), qPrintable(fits(w)));
 

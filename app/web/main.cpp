@@ -163,9 +163,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_import_points(const char* bytes, in
                                                           const char* name) {
   if (calculating) return;
   knownPoints = kestavo::readPointList(std::string_view(bytes, static_cast<std::size_t>(length)));
-  if (knownPoints.points.size() < 2) {
-    session.tell(std::string(name) + "：" +
-                 (knownPoints.problem.empty() ? "文件中只有一个点，起算点要两个。" : knownPoints.problem));
+  if (!knownPoints.problem.empty()) {
+    session.tell(std::string(name) + "：" + knownPoints.problem);
     kestavo::web::showStatus(session);
     return;
   }
@@ -196,31 +195,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report() {
   if (!calculating) kestavo::web::showReport(session);
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report_html() {
+namespace {
+
+// The downloads of the report and the hand-over files.
+void offered(void (*download)(kestavo::JobSession&)) {
   if (calculating) return;
-  session.tell("已下载报告到浏览器的下载文件夹（" + kestavo::web::downloadReportHtml(session) + "）。");
+  download(session);
   kestavo::web::showStatus(session);
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report_csv() {
-  if (calculating) return;
-  session.tell("已下载报告到浏览器的下载文件夹（" + kestavo::web::downloadReportCsv(session) + "）。");
-  kestavo::web::showStatus(session);
-}
+}  // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report_dxf() {
-  if (calculating) return;
-  session.tell("已下载图形到浏览器的下载文件夹（" + kestavo::web::downloadDxf(session) + "）。");
-  kestavo::web::showStatus(session);
-}
-
-extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report_dat() {
-  if (calculating) return;
-  std::string problem;
-  const std::string name = kestavo::web::downloadCoordinates(session, problem);
-  session.tell(problem.empty() ? "已下载坐标文件（UTF-8）到浏览器的下载文件夹（" + name + "）。" : problem);
-  kestavo::web::showStatus(session);
-}
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report_html() { offered(kestavo::web::downloadReportHtml); }
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report_csv() { offered(kestavo::web::downloadReportCsv); }
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report_dxf() { offered(kestavo::web::downloadDxf); }
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report_dat() { offered(kestavo::web::downloadCoordinates); }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report_copy() {
   if (!calculating) kestavo::web::copyReport(session);

@@ -75,6 +75,15 @@ std::string reportMarkup(const JobSession& session) {
   return html;
 }
 
+// Offers `bytes` as the reports' file with `extension`, and says on the
+// status line where it went.
+void offer(JobSession& session, const std::vector<Report>& reports, const char* extension,
+           const char* type, const std::string& bytes, const std::string& what) {
+  const std::string name = reportFileName(reports, extension);
+  download(name, type, bytes);
+  session.tell("已下载" + what + "到浏览器的下载文件夹（" + name + "）。");
+}
+
 }  // namespace
 
 void buildReportControls() {
@@ -97,36 +106,27 @@ void refreshShownReport(const JobSession& session) {
   if (js_reportShown()) js_replaceReport(reportMarkup(session).c_str());
 }
 
-std::string downloadReportHtml(const JobSession& session) {
+void downloadReportHtml(JobSession& session) {
   const auto reports = jobReports(session);
-  const std::string name = reportFileName(reports, ".html");
-  download(name, "text/html;charset=utf-8", reportHtml(reports));
-  return name;
+  offer(session, reports, ".html", "text/html;charset=utf-8", reportHtml(reports), "报告");
 }
 
-std::string downloadDxf(const JobSession& session) {
+void downloadReportCsv(JobSession& session) {
   const auto reports = jobReports(session);
-  const std::string name = reportFileName(reports, ".dxf");
-  download(name, "image/vnd.dxf", jobDxf(reports));
-  return name;
+  offer(session, reports, ".csv", "text/csv;charset=utf-8", reportCsv(reports), "报告");
 }
 
-std::string downloadCoordinates(const JobSession& session, std::string& problem) {
+void downloadDxf(JobSession& session) {
+  const auto reports = jobReports(session);
+  offer(session, reports, ".dxf", "image/vnd.dxf", jobDxf(reports), "图形");
+}
+
+void downloadCoordinates(JobSession& session) {
   const auto reports = jobReports(session);
   // UTF-8: a browser encodes nothing else.
   const CoordinateFile file = coordinateFile(reports, TextEncoding::Utf8);
-  problem = file.problem;
-  if (!problem.empty()) return {};
-  const std::string name = reportFileName(reports, ".dat");
-  download(name, "text/plain;charset=utf-8", file.bytes);
-  return name;
-}
-
-std::string downloadReportCsv(const JobSession& session) {
-  const auto reports = jobReports(session);
-  const std::string name = reportFileName(reports, ".csv");
-  download(name, "text/csv;charset=utf-8", reportCsv(reports));
-  return name;
+  if (!file.problem.empty()) return session.tell(file.problem);
+  offer(session, reports, ".dat", "text/plain;charset=utf-8", file.bytes, "坐标文件（UTF-8）");
 }
 
 void copyReport(const JobSession& session) {

@@ -19,13 +19,13 @@ void showReport(const JobSession& session);
 // Builds the report shown in the page anew, if it is shown, so that it
 // never stands beside a later calculation unchanged.
 void refreshShownReport(const JobSession& session);
-// Offer the report as a download; give the file's name.
-std::string downloadReportHtml(const JobSession& session);
-std::string downloadReportCsv(const JobSession& session);
-// The CAD drawing and the coordinate file (UTF-8, the only encoding a
-// browser writes); `problem` says why there is no coordinate file.
-std::string downloadDxf(const JobSession& session);
-std::string downloadCoordinates(const JobSession& session, std::string& problem);
+// The report, the CAD drawing and the coordinate file (UTF-8, the only
+// encoding a browser writes) offered as downloads; the status line says
+// where each went, or why there is no coordinate file.
+void downloadReportHtml(JobSession& session);
+void downloadReportCsv(JobSession& session);
+void downloadDxf(JobSession& session);
+void downloadCoordinates(JobSession& session);
 void copyReport(const JobSession& session);
 void shareReport(const JobSession& session);
 

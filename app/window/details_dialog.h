@@ -22,8 +22,6 @@ class DetailsDialog : public QDialog {
 
   std::array<std::string, kDetailCount> details() const;
   bool everyFigure() const;
-  QLineEdit* field(Detail detail) const { return fields_[detailIndex(detail)]; }
-  QCheckBox* everyFigureBox() const { return every_; }
 
  private:
   std::array<QLineEdit*, kDetailCount> fields_{};

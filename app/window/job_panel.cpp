@@ -193,9 +193,8 @@ void JobPanel::importKnownPoints(const QString& path) {
   }
   const QByteArray bytes = file.read(static_cast<qint64>(kMaxJobFileBytes));
   const PointList list = readPointList(std::string_view(bytes.constData(), bytes.size()));
-  if (list.points.size() < 2) {
-    session_.tell(name.toStdString() + "：" +
-                  (list.problem.empty() ? std::string("文件中只有一个点，起算点要两个。") : list.problem));
+  if (!list.problem.empty()) {
+    session_.tell(name.toStdString() + "：" + list.problem);
     refreshStatus();
     return;
   }

@@ -41,8 +41,6 @@ class JobPanel : public QGroupBox {
   QPushButton* openButton() { return build(), open_; }
   QPushButton* saveButton() { return build(), save_; }
   QPushButton* reportButton() { return build(), report_; }
-  QPushButton* detailsButton() { return build(), details_; }
-  QPushButton* importButton() { return build(), import_; }
   Grade grade();
   // The figure of the last calculation, drawn to scale; empty clears it.
   void showPlot(const std::string& svg);

@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <cmath>
+#include <QBuffer>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -11,6 +12,7 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include "app/window/file_writing.h"
 #include "report/plot.h"
 #include "report/report_render.h"
 
@@ -87,13 +89,20 @@ bool printReports(std::span<const Report> reports, QPagedPaintDevice& device) {
 }
 
 bool exportPdf(std::span<const Report> reports, const QString& path) {
-  QPdfWriter pdf(path);
-  pdf.setTitle(QStringLiteral("Kestavo 大地四边形平差成果"));
-  pdf.setCreator(QStringLiteral("Kestavo"));
-  pdf.setPageSize(QPageSize(QPageSize::A4));
-  pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-  pdf.setResolution(300);
-  return printReports(reports, pdf);
+  // Made in memory, then written whole or not at all: a failure leaves
+  // the previous file as it was.
+  QBuffer pages;
+  pages.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter pdf(&pages);
+    pdf.setTitle(QStringLiteral("Kestavo 大地四边形平差成果"));
+    pdf.setCreator(QStringLiteral("Kestavo"));
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    pdf.setResolution(300);
+    if (!printReports(reports, pdf)) return false;
+  }
+  return writeAtomically(path, pages.data().toStdString()).isEmpty();
 }
 
 }  // namespace kestavo::window
