@@ -43,65 +43,84 @@ std::optional<double> readingDegrees(const std::string& typed, std::string& prob
   return packedToDegrees(*number);
 }
 
+// Whether a round's targets are the three other points once each, the
+// first again at the end of a closed round; the closing row may be untyped.
+bool targetsRight(Role station, const std::vector<Reading>& readings) {
+  const bool closing = readings.size() == 4 && readings.front().target == readings.back().target;
+  if (readings.size() != 3 && !closing) return false;
+  bool seen[4] = {};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const int t = static_cast<int>(readings[i].target);
+    if (readings[i].target == station || seen[t]) return false;
+    seen[t] = true;
+  }
+  return true;
+}
+
 ReducedRound reduceRound(Role station, const Round& round) {
   ReducedRound out;
   const auto& readings = round.readings;
-  for (const Reading& r : readings) {
-    std::string problem;
-    const auto left = readingDegrees(r.left, problem);
-    const auto right = left ? readingDegrees(r.right, problem) : std::nullopt;
-    if (!left || !right) {
-      out.problem = std::string("照准 ") + roleName(r.target) + "：" + problem;
-      return out;
+  if (!targetsRight(station, readings)) {
+    out.problem = "每个测回应照准另外三个点各一次（可再照准起始方向归零）。";
+    return out;
+  }
+  std::vector<double> left(readings.size()), right(readings.size());
+  for (std::size_t i = 0; i < readings.size(); ++i) {
+    const Reading& r = readings[i];
+    ReducedDirection& d = out.directions.emplace_back();
+    d.target = r.target;
+    const bool typedLeft = !r.left.empty(), typedRight = !r.right.empty();
+    std::optional<double> l, rr;
+    if (typedLeft) l = readingDegrees(r.left, d.problem);
+    if (typedRight && d.problem.empty()) rr = readingDegrees(r.right, d.problem);
+    if (!d.problem.empty()) {
+      if (out.problem.empty()) out.problem = std::string("照准 ") + roleName(r.target) + "：" + d.problem;
+      continue;
     }
-    ReducedDirection d{r.target};
-    const double twoC = around(*left - *right - 180);  // the ± nearest 0
+    if (!l || !rr) {
+      const bool closingRow = i == 3;
+      if (out.missing.empty() && (!closingRow || typedLeft || typedRight))
+        out.missing = std::string("照准 ") + roleName(r.target) + (closingRow ? "（归零）" : "") + " 缺" +
+                      (l ? "盘右" : "盘左") + "读数";
+      continue;
+    }
+    left[i] = *l;
+    right[i] = *rr;
+    d.read = true;
+    const double twoC = around(*l - *rr - 180);  // the ± nearest 0
     d.twoC = twoC * kSecondsPerDegree;
-    d.mean = direction(*left - twoC / 2);
-    out.directions.push_back(d);
+    d.mean = direction(*l - twoC / 2);
   }
-  // Every other point once, the first again at the end of a closed round.
-  out.closed = readings.size() == 4 && readings.front().target == readings.back().target;
-  const std::size_t distinct = out.closed ? 3 : readings.size();
-  bool seen[4] = {};
-  for (std::size_t i = 0; i < distinct; ++i) {
-    const int t = static_cast<int>(readings[i].target);
-    if (readings[i].target == station || seen[t] || distinct != 3) {
-      out.problem = "每个测回应照准另外三个点各一次（可再照准起始方向归零）。";
-      return out;
-    }
-    seen[t] = true;
-  }
-  double first = out.directions.front().mean;
+  // The first target's mean: the average of its two where the round closed.
+  auto& dirs = out.directions;
+  out.closed = dirs.size() == 4 && dirs[0].read && dirs[3].read;
+  double first = dirs[0].mean;
   if (out.closed) {
-    std::string problem;
-    const double l0 = *readingDegrees(readings.front().left, problem);
-    const double l1 = *readingDegrees(readings.back().left, problem);
-    const double r0 = *readingDegrees(readings.front().right, problem);
-    const double r1 = *readingDegrees(readings.back().right, problem);
-    out.closureLeft = around(l1 - l0) * kSecondsPerDegree;
-    out.closureRight = around(r1 - r0) * kSecondsPerDegree;
-    // The first target's mean: the average of its two.
-    first = direction(first + around(out.directions.back().mean - first) / 2);
+    out.closureLeft = around(left[3] - left[0]) * kSecondsPerDegree;
+    out.closureRight = around(right[3] - right[0]) * kSecondsPerDegree;
+    first = direction(first + around(dirs[3].mean - first) / 2);
   }
-  double lo = out.directions.front().twoC, hi = lo;
-  for (ReducedDirection& d : out.directions) {
-    d.reduced = direction(d.mean - first);
+  if (dirs[0].read)
+    for (ReducedDirection& d : dirs) {
+      if (!d.read) continue;
+      d.hasReduced = true;
+      d.reduced = direction(d.mean - first);
+    }
+  if (dirs[0].read) dirs[0].reduced = 0;
+  if (out.closed) dirs[3].reduced = 0;
+  out.complete = out.problem.empty() && out.missing.empty();
+  if (!out.complete) return out;
+  double lo = dirs[0].twoC, hi = lo;
+  for (const ReducedDirection& d : dirs) {
+    if (!d.read) continue;
     lo = std::min(lo, d.twoC);
     hi = std::max(hi, d.twoC);
   }
-  out.directions.front().reduced = 0;
-  if (out.closed) out.directions.back().reduced = 0;
   out.twoCSpread = hi - lo;
   return out;
 }
 
 }  // namespace
-
-const char* roleName(Role role) {
-  static const char* const kNames[] = {"A", "P1", "B", "P2"};
-  return kNames[static_cast<int>(role)];
-}
 
 ReducedStation reduceStation(Role station, const std::vector<Round>& rounds) {
   ReducedStation out{station};
@@ -113,8 +132,9 @@ ReducedStation reduceStation(Role station, const std::vector<Round>& rounds) {
       if (out.problem.empty()) out.problem = "第 " + std::to_string(i + 1) + " 测回" + r.problem;
       continue;
     }
-    const std::size_t distinct = r.closed ? 3 : r.directions.size();
-    for (std::size_t k = 0; k < distinct; ++k)
+    if (!r.complete) continue;
+    ++out.completeRounds;
+    for (std::size_t k = 0; k < 3; ++k)
       values[static_cast<int>(r.directions[k].target)].push_back(r.directions[k].reduced);
   }
   for (int t = 0; t < 4; ++t) {

@@ -10,36 +10,30 @@
 #include <string>
 #include <vector>
 
+#include "fieldbook/readings.h"
+
 namespace kestavo {
 
-// The four points by their role in the figure.
-enum class Role { A, P1, B, P2 };
-const char* roleName(Role role);
-
-struct Reading {
-  Role target;
-  std::string left, right;  // as typed: packed DDD.MMSS or a field book's form
-};
-
-// The targets in the order observed; closed (归零) when the last reading is
-// the first target again.
-struct Round {
-  std::vector<Reading> readings;
-};
-
+// One row of a round: what its two readings give, as soon as both are
+// typed (the reduced direction once the first target's are too).
 struct ReducedDirection {
   Role target;
-  double twoC = 0;     // 2C = L − (R ± 180°), seconds
-  double mean = 0;     // (L + (R ± 180°)) / 2, degrees in [0, 360)
-  double reduced = 0;  // mean less the first target's, degrees in [0, 360)
+  bool read = false;         // both readings typed and readable
+  double twoC = 0;           // 2C = L − (R ± 180°), seconds
+  double mean = 0;           // (L + (R ± 180°)) / 2, degrees in [0, 360)
+  bool hasReduced = false;
+  double reduced = 0;        // mean less the first target's, degrees in [0, 360)
+  std::string problem;       // a reading that cannot be read
 };
 
 struct ReducedRound {
-  std::vector<ReducedDirection> directions;  // one per reading, the closing one too
+  std::vector<ReducedDirection> directions;  // one per row of the round, the closing one too
+  bool complete = false;  // every target read (the closing row read or left empty)
   bool closed = false;
   double closureLeft = 0, closureRight = 0;  // L_end − L_start, R_end − R_start, seconds
   double twoCSpread = 0;                     // largest 2C − smallest, seconds
-  std::string problem;                       // a reading that cannot be read, or a target missing
+  std::string problem;  // a reading that cannot be read, or the targets wrong
+  std::string missing;  // the first reading still to be typed
 };
 
 struct ReducedStation {
@@ -48,10 +42,12 @@ struct ReducedStation {
   // Per target (indexed by Role), over the rounds that reduced.
   std::array<std::optional<double>, 4> meanDirection;  // degrees from the first target
   std::array<double, 4> spread{};                      // 各测回较差, seconds
-  std::string problem;
+  std::string problem;    // the first round's problem, with its number
+  int completeRounds = 0;  // rounds that reduced
 };
 
-// Reduces a station's rounds. Every round must hold the three other points.
+// Reduces a station's rounds. Every round must hold the three other points;
+// the across-round values come from the complete rounds without a problem.
 ReducedStation reduceStation(Role station, const std::vector<Round>& rounds);
 
 // The eight angles b(1)..b(8) (index 1..8), degrees, from the stations'

@@ -37,6 +37,7 @@ constexpr DetailSpec kDetails[] = {
     {Detail::Checker, "checker", "DetailChecker", "检查者"},
     {Detail::Reviewer, "reviewer", "DetailReviewer", "审核者"},
     {Detail::Grade, "grade", "Grade", "等级"},
+    {Detail::InstrumentClass, "instrument_class", "InstrumentClass", "仪器等级"},
 };
 static_assert(std::size(kDetails) == kDetailCount);
 

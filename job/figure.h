@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/form_port.h"
+#include "fieldbook/readings.h"
 
 namespace kestavo {
 
@@ -33,8 +34,11 @@ inline Column coordinateColumn(int k) { return static_cast<Column>(columnIndex(C
 
 // What a reviewer signs a figure's report by, and its grade: optional
 // columns of the job file, written only when any figure has one.
-enum class Detail { Project, Grid, Instrument, Observer, Observed, Computer, Checker, Reviewer, Grade };
-inline constexpr int kDetailCount = 9;
+// The instrument's class ("1", "2" or "6", seconds) is chosen in the field
+// book, the grade in the panel; the details dialog has the others.
+enum class Detail { Project, Grid, Instrument, Observer, Observed, Computer, Checker, Reviewer, Grade, InstrumentClass };
+inline constexpr int kDetailCount = 10;
+inline bool chosenElsewhere(Detail d) { return d == Detail::Grade || d == Detail::InstrumentClass; }
 
 struct DetailSpec {
   Detail detail;
@@ -50,6 +54,7 @@ inline int detailIndex(Detail detail) { return static_cast<int>(detail); }
 struct Figure {
   std::array<std::string, kColumnCount> values;
   std::array<std::string, kDetailCount> details;
+  FigureBook book;  // kept in a file of its own beside the job's
   std::string& operator[](Column c) { return values[columnIndex(c)]; }
   const std::string& operator[](Column c) const { return values[columnIndex(c)]; }
   std::string& operator[](Detail d) { return details[detailIndex(d)]; }

@@ -150,78 +150,99 @@ std::string writeJobFile(const Job& job) {
   return out;
 }
 
-JobFileRead readJobFile(std::string_view bytes, std::size_t maxBytes) {
+CsvTable readCsvTable(std::string_view bytes, std::size_t maxBytes) {
+  CsvTable table;
+  auto refuse = [&](std::string problem) {
+    table.problem = std::move(problem);
+    return table;
+  };
   if (bytes.size() > maxBytes)
-    return refused("文件大于 " + std::to_string(maxBytes / (1024 * 1024)) + " MiB" +
-                   std::string(kNotOpened));
+    return refuse("文件大于 " + std::to_string(maxBytes / (1024 * 1024)) + " MiB" + std::string(kNotOpened));
   std::string text;
   if (bytes.starts_with(kByteOrderMark)) {
     bytes.remove_prefix(kByteOrderMark.size());
-    if (!isUtf8(bytes))
-      return refused("文件以 UTF-8 标记开头，内容却不是 UTF-8" + std::string(kNotOpened));
+    if (!isUtf8(bytes)) return refuse("文件以 UTF-8 标记开头，内容却不是 UTF-8" + std::string(kNotOpened));
     text = bytes;
   } else if (isUtf8(bytes)) {
     text = bytes;
   } else if (auto decoded = gb18030ToUtf8(bytes)) {
     text = std::move(*decoded);
   } else {
-    return refused("文件的编码既不是 UTF-8 也不是 GB18030" + std::string(kNotOpened));
+    return refuse("文件的编码既不是 UTF-8 也不是 GB18030" + std::string(kNotOpened));
   }
 
   CsvReader reader(text);
   std::vector<std::string> fields;
   std::string problem;
   // The header: the first row that is not blank.
-  std::vector<std::string> header;
-  std::size_t headerLine = 1;
-  while (header.empty() && !reader.atEnd()) {
+  while (table.header.empty() && !reader.atEnd()) {
     const std::size_t line = reader.line();
-    if (!reader.next(fields, problem)) return refused(problem);
-    if (!allEmpty(fields)) header = fields, headerLine = line;
+    if (!reader.next(fields, problem)) return refuse(problem);
+    if (!allEmpty(fields)) table.header = fields, table.headerLine = line;
   }
-  // Where a column stands in the header: its index, -1 when missing, or
-  // the problem of a column that stands twice.
-  std::string twice;
-  auto columnAt = [&](const char* key) {
-    int found = -1;
-    for (std::size_t k = 0; k < header.size(); ++k) {
-      if (header[k] != key) continue;
-      if (found >= 0 && twice.empty())
-        twice = lineText(headerLine) + "（标题行）的列“" + key + "”出现了两次" + std::string(kNotOpened);
-      found = static_cast<int>(k);
+  while (!reader.atEnd()) {
+    const std::size_t line = reader.line();
+    if (!reader.next(fields, problem)) {
+      table.rowsProblem = problem;
+      break;
     }
-    return found;
-  };
+    if (allEmpty(fields)) continue;  // a blank row
+    if (fields.size() != table.header.size()) {
+      table.rowsProblem = lineText(line) + "有 " + std::to_string(fields.size()) + " 个值，标题行有 " +
+                          std::to_string(table.header.size()) + " 列" + std::string(kNotOpened);
+      break;
+    }
+    for (auto& f : fields) f = unguardedCell(f);
+    table.rows.push_back({line, std::move(fields)});
+  }
+  return table;
+}
+
+int CsvTable::column(const char* key, std::string& problem) const {
+  int found = -1;
+  for (std::size_t k = 0; k < header.size(); ++k) {
+    if (header[k] != key) continue;
+    if (found >= 0 && problem.empty())
+      problem = lineText(headerLine) + "（标题行）的列“" + key + "”出现了两次" + std::string(kNotOpened);
+    found = static_cast<int>(k);
+  }
+  return found;
+}
+
+std::string CsvTable::missing(const char* key) const {
+  return lineText(headerLine) + "（标题行）缺少列“" + key + "”" + std::string(kNotOpened);
+}
+
+std::string refusedAt(std::size_t line, const std::string& what) {
+  return lineText(line) + what + std::string(kNotOpened);
+}
+
+JobFileRead readJobFile(std::string_view bytes, std::size_t maxBytes) {
+  const CsvTable table = readCsvTable(bytes, maxBytes);
+  if (!table.problem.empty()) return refused(table.problem);
+  std::string twice;
   int where[kColumnCount];
   for (const auto& info : columnSpecs()) {
-    where[columnIndex(info.column)] = columnAt(info.key);
+    where[columnIndex(info.column)] = table.column(info.key, twice);
     if (!twice.empty()) return refused(twice);
-    if (where[columnIndex(info.column)] < 0)
-      return refused(lineText(headerLine) + "（标题行）缺少列“" + info.key + "”" +
-                     std::string(kNotOpened));
+    if (where[columnIndex(info.column)] < 0) return refused(table.missing(info.key));
   }
   // The details' columns are optional, in any order.
   int detailAt[kDetailCount];
   for (const auto& info : detailSpecs()) {
-    detailAt[detailIndex(info.detail)] = columnAt(info.key);
+    detailAt[detailIndex(info.detail)] = table.column(info.key, twice);
     if (!twice.empty()) return refused(twice);
   }
+  if (!table.rowsProblem.empty()) return refused(table.rowsProblem);
+  if (table.rows.size() > kMaxJobFigures)
+    return refused("文件中的图形多于 " + std::to_string(kMaxJobFigures) + " 个" + std::string(kNotOpened));
 
   Job job;
-  while (!reader.atEnd()) {
-    const std::size_t line = reader.line();
-    if (!reader.next(fields, problem)) return refused(problem);
-    if (allEmpty(fields)) continue;  // a blank row
-    if (fields.size() != header.size())
-      return refused(lineText(line) + "有 " + std::to_string(fields.size()) + " 个值，标题行有 " +
-                     std::to_string(header.size()) + " 列" + std::string(kNotOpened));
-    if (job.figures.size() == kMaxJobFigures)
-      return refused("文件中的图形多于 " + std::to_string(kMaxJobFigures) + " 个" +
-                     std::string(kNotOpened));
+  for (const auto& [line, fields] : table.rows) {
     Figure& figure = job.figures.emplace_back();
-    for (int c = 0; c < kColumnCount; ++c) figure.values[c] = unguardedCell(fields[where[c]]);
+    for (int c = 0; c < kColumnCount; ++c) figure.values[c] = fields[where[c]];
     for (int d = 0; d < kDetailCount; ++d)
-      if (detailAt[d] >= 0) figure.details[d] = unguardedCell(fields[detailAt[d]]);
+      if (detailAt[d] >= 0) figure.details[d] = fields[detailAt[d]];
   }
   return {std::move(job), ""};
 }

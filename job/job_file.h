@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "job/figure.h"
 
@@ -28,6 +29,30 @@ struct JobFileRead {
   std::string problem;
 };
 JobFileRead readJobFile(std::string_view bytes, std::size_t maxBytes = kMaxJobFileBytes);
+
+// A CSV file of ours read as a table: decoded from UTF-8 or GB18030, the
+// header the first row that is not blank, blank rows skipped, every row
+// as long as the header, each value unguarded (see guardedCell).
+struct CsvTable {
+  std::vector<std::string> header;
+  std::size_t headerLine = 1;
+  struct Row {
+    std::size_t line;
+    std::vector<std::string> fields;
+  };
+  std::vector<Row> rows;
+  std::string problem;  // why the file cannot be used, naming the line
+  // The first row that cannot be read, to be told once the header's
+  // columns are found (the rows before it are read).
+  std::string rowsProblem;
+  // Where a column stands: its index, or -1; `problem` is set when it
+  // stands twice.
+  int column(const char* key, std::string& problem) const;
+  std::string missing(const char* key) const;  // the problem of a missing column
+};
+CsvTable readCsvTable(std::string_view bytes, std::size_t maxBytes);
+// "第 12 行<what>，没有打开。"
+std::string refusedAt(std::size_t line, const std::string& what);
 
 // A value that a spreadsheet would run as a formula (it begins with = + -
 // or @ and does not read as a number) is written with a leading

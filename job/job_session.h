@@ -39,12 +39,20 @@ class JobSession {
   JobSession();  // one empty figure
 
   void setStore(Store store) { store_ = std::move(store); }
+  // Called with the field book file's text after every change, to keep it
+  // beside the job ("" when no figure has a reading).
+  void setBookStore(Store store) { bookStore_ = std::move(store); }
   void setJudge(Judge judge) { judge_ = std::move(judge); }
   // The job kept from the last session. False when the copy cannot be
   // used: the session then starts with one empty figure, the status line
   // says so, and the front end must set the copy aside before anything is
   // stored over it. Stores nothing.
   bool restore(std::string_view jobFile);
+
+  // The field book kept with the job: false, with the status line saying
+  // so, when the copy cannot be used (set it aside; the job has no
+  // readings then). Stores nothing.
+  bool restoreBook(std::string_view bookFile);
 
   const Job& job() const { return job_; }
   int current() const { return current_; }
@@ -83,6 +91,29 @@ class JobSession {
   // which, to show it).
   RunResult calculateFromPrompts(FormPort& window, const std::function<void(Column)>& cellChanged);
 
+  // The field book of the current figure: a reading typed (L, or R when
+  // `right`) in row `row` of round `round` at `station`.
+  void editReading(Role station, int round, int row, bool right, std::string text);
+  // A new round at `station`, after its last: the targets in the previous
+  // round's order (or the other three in turn from the station, closing on
+  // the first), no readings. Gives its index.
+  int addRound(Role station);
+  // Removes a round with nothing typed in it.
+  void removeEmptyRound(Role station, int round);
+  // The eight angles reduced from the field book into the B cells (index
+  // 1..8; an empty text leaves its cell as it is).
+  void fillAngles(const std::array<std::string, 9>& packed);
+  // The field book file: whether it can be used (the problem, also on the
+  // status line, or nothing); whether opening one must ask first; the
+  // question; opening it in place of the job's readings.
+  std::optional<std::string> bookProblem(std::string_view bytes, const std::string& fileName);
+  bool jobHasReadings() const;
+  std::string bookQuestion(const std::string& fileName) const;
+  std::optional<std::string> openBook(std::string_view bytes, const std::string& fileName);
+  std::string bookText() const;
+  std::string bookSaveName() const;  // "东山-手簿.csv"
+  void bookSaved(const std::string& where, std::size_t bytes);
+
   // Whether opening a file must first ask: the job holds some input that
   // replacing it would lose.
   bool jobHasInput() const;
@@ -120,6 +151,8 @@ class JobSession {
 
  private:
   void changed();
+  // The figure's cells changed after the window showed its results.
+  void cellsEdited();
   // "图形“东山”", or "第 2 个图形" for one without a name.
   std::string figureNamed() const;
   void ended(const char* route, const RunResult& result);
@@ -133,6 +166,7 @@ class JobSession {
   bool shownEdited_ = false;
   std::string status_;
   Store store_;
+  Store bookStore_;
   Judge judge_;
 };
 

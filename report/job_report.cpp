@@ -19,10 +19,6 @@ void noteOutdatedWindow(const JobSession& session, int figure, Report& report) {
 
 }  // namespace
 
-Grade gradeOf(const Figure& figure) {
-  return gradeNamed(figure[Detail::Grade]).value_or(Grade::None);
-}
-
 Report currentFigureReport(const JobSession& session) {
   Report report = buildReport(session.figure(), session.current() + 1, gradeOf(session.figure()),
                               localDateTime(), programVersion());

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "job/job_session.h"
+#include "fieldbook/book_view.h"
 #include "report/report.h"
 
 namespace kestavo {
@@ -12,9 +13,6 @@ namespace kestavo {
 // The local date and time, "2026-12-12 18:30:05".
 std::string localDateTime();
 
-// The grade a figure is judged by: its grade column, 不评定 when empty or
-// not a grade's name.
-Grade gradeOf(const Figure& figure);
 
 // The current figure's report, calculated now, at its grade.
 Report currentFigureReport(const JobSession& session);

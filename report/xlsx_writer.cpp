@@ -38,7 +38,7 @@ void results(lxw_worksheet* sheet, std::span<const Report> reports, const Format
   if (!reports.empty())
     for (const auto& info : detailSpecs()) {
       const std::string& value = reports[0].typed[info.detail];
-      if (info.detail == Detail::Grade || value.empty()) continue;
+      if (chosenElsewhere(info.detail) || value.empty()) continue;
       worksheet_write_string(sheet, row, 0, info.label, f.heading);
       text(sheet, row++, 1, value);
     }

@@ -196,7 +196,7 @@ TEST(JobFileTest, DetailsAreOptionalColumnsWrittenOnlyWhenFilled) {
   EXPECT_EQ(f[Column::Name], "东山");
   // Written with every detail column, after the figure's, and read back.
   const std::string written = writeJobFile(*withDetails.job);
-  EXPECT_NE(written.find("B8,project,grid,instrument,observer,observed,computer,checker,reviewer,grade\r\n"),
+  EXPECT_NE(written.find("B8,project,grid,instrument,observer,observed,computer,checker,reviewer,grade,instrument_class\r\n"),
             std::string::npos);
   EXPECT_NE(written.find(",'=城东控制网,"), std::string::npos);  // the formula guard
   EXPECT_EQ(readJobFile(written).job->figures[0], f);

@@ -117,20 +117,20 @@ void buildJobPanel(JobSession& session) {
   for (const auto& info : columnSpecs())
     js_addCell(info.control, info.label, info.kind == CellKind::Text ? 0 : 1);
   for (const auto& info : detailSpecs())
-    if (info.detail != Detail::Grade) js_addDetail(info.control, info.label);
+    if (!chosenElsewhere(info.detail)) js_addDetail(info.control, info.label);
   showJob(session);
 }
 
 void showDetails(const JobSession& session) {
   for (const auto& info : detailSpecs())
-    if (info.detail != Detail::Grade) js_setValue(info.control, session.figure()[info.detail].c_str());
+    if (!chosenElsewhere(info.detail)) js_setValue(info.control, session.figure()[info.detail].c_str());
   js_showDetails();
 }
 
 void readDetails(JobSession& session) {
   std::array<std::string, kDetailCount> details{};
   for (const auto& info : detailSpecs()) {
-    if (info.detail == Detail::Grade) continue;
+    if (chosenElsewhere(info.detail)) continue;
     char* text = js_cellValue(info.control);
     details[detailIndex(info.detail)] = text;
     std::free(text);

@@ -13,7 +13,7 @@ DetailsDialog::DetailsDialog(const Figure& figure, QWidget* parent) : QDialog(pa
   setWindowTitle(QStringLiteral("项目信息"));
   auto* form = new QFormLayout;
   for (const auto& info : detailSpecs()) {
-    if (info.detail == Detail::Grade) continue;  // chosen in the panel
+    if (chosenElsewhere(info.detail)) continue;  // chosen in the panel
     auto* edit = new QLineEdit(QString::fromStdString(figure[info.detail]), this);
     edit->setObjectName(QString::fromUtf8(info.control));
     edit->setAccessibleName(QString::fromUtf8(info.label));

@@ -1,0 +1,153 @@
+#include "fieldbook/book_view.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "fieldbook/book_file.h"
+
+namespace kestavo {
+namespace {
+
+std::string verdict(const Check& c) { return c.over() ? kOverLimit : c.limit ? kWithinLimit : ""; }
+
+std::string checkText(const char* what, const Check& c) {
+  std::string text = std::string(what) + " " + secondsText(c.value);
+  const std::string v = verdict(c);
+  return v.empty() ? text : text + " " + v;
+}
+
+}  // namespace
+
+InstrumentClass instrumentClassOf(const Figure& figure) {
+  return instrumentClassNamed(figure[Detail::InstrumentClass]).value_or(kDefaultInstrumentClass);
+}
+
+Grade gradeOf(const Figure& figure) { return gradeNamed(figure[Detail::Grade]).value_or(Grade::None); }
+
+bool FigureReduction::over() const {
+  for (const StationChecks& c : checks)
+    if (c.over()) return true;
+  return false;
+}
+
+FigureReduction reduceFigure(const Figure& figure, std::optional<InstrumentClass> instrument) {
+  FigureReduction out;
+  out.instrument = instrument.value_or(instrumentClassOf(figure));
+  out.grade = gradeOf(figure);
+  for (Role r : kRoles) {
+    const int s = static_cast<int>(r);
+    out.stations[s] = reduceStation(r, figure.book[r]);
+    out.checks[s] = checkStation(out.stations[s], out.grade, out.instrument);
+  }
+  out.angles = figureAngles(out.stations);
+  for (int j = 1; j <= 8; ++j)
+    if (out.angles[j]) out.packed[j] = packedAngleText(*out.angles[j]);
+  return out;
+}
+
+std::string directionText(double degrees) {
+  const long long tenths = std::llround(degrees * 36000);
+  char text[40];
+  std::snprintf(text, sizeof text, "%lld°%02lld′%02lld.%lld″", tenths / 36000 % 360, tenths / 600 % 60,
+                tenths / 10 % 60, tenths % 10);
+  return text;
+}
+
+std::string roleLabel(const Figure& figure, Role role) {
+  const std::string& name = pointName(figure, role);
+  return name.empty() ? roleName(role) : std::string(roleName(role)) + " " + name;
+}
+
+std::string limitsText(Grade grade, InstrumentClass c) {
+  std::string text = std::string(grade == Grade::None ? "不评定（按一级及以下）" : gradeLimits(grade).name) + " " +
+                     instrumentClassName(c) + "仪器：";
+  const auto limits = directionLimits(grade, c);
+  auto sec = [](double v) {
+    char t[16];
+    std::snprintf(t, sizeof t, "%g″", v);
+    return std::string(t);
+  };
+  if (!limits) return text + "表中无此组合";
+  text += "半测回归零差 " + sec(limits->closure);
+  if (limits->twoC) text += "，2C互差 " + sec(*limits->twoC);
+  text += "，各测回较差 " + sec(limits->spread);
+  if (const auto rounds = roundsRequired(grade, c)) text += "，应测 " + std::to_string(*rounds) + " 测回";
+  return text;
+}
+
+BookRoundView roundView(const Figure& figure, Role station, int round) {
+  BookRoundView view;
+  const FigureReduction reduction = reduceFigure(figure);
+  const int s = static_cast<int>(station);
+  const ReducedStation& reduced = reduction.stations[s];
+  const StationChecks& checks = reduction.checks[s];
+  const auto& rounds = figure.book[station];
+  view.limits = limitsText(reduction.grade, reduction.instrument);
+  const int count = static_cast<int>(rounds.size());
+  view.title = "测站 " + roleLabel(figure, station);
+  if (round >= 0 && round < count) {
+    view.title += " · 第 " + std::to_string(round + 1) + " 测回（共 " + std::to_string(count) + "）";
+    const Round& typed = rounds[round];
+    const ReducedRound& r = reduced.rounds[round];
+    const RoundChecks& c = checks.rounds[round];
+    for (std::size_t i = 0; i < typed.readings.size(); ++i) {
+      const Reading& reading = typed.readings[i];
+      BookRowView& row = view.rows.emplace_back();
+      row.target = roleLabel(figure, reading.target) + (i == 3 ? "（归零）" : "");
+      row.left = reading.left;
+      row.right = reading.right;
+      if (i < r.directions.size()) {
+        const ReducedDirection& d = r.directions[i];
+        row.problem = d.problem;
+        if (d.read) {
+          row.twoC = secondsText(d.twoC);
+          row.mean = directionText(d.mean);
+        }
+        if (d.hasReduced) row.reduced = directionText(d.reduced);
+      }
+    }
+    std::vector<std::string> marks;
+    if (c.twoC) marks.push_back(checkText("2C互差", *c.twoC));
+    if (c.closureLeft)
+      marks.push_back(checkText("归零差 盘左", *c.closureLeft) + " · " + checkText("盘右", *c.closureRight));
+    for (const auto& m : marks) view.marks += (view.marks.empty() ? "" : " · ") + m;
+    view.over = c.over();
+    if (!r.problem.empty()) view.state = r.problem;
+    else if (!r.missing.empty()) view.state = "未完成：" + r.missing;
+    else view.state = view.over ? kOverLimit : checks.limits ? kWithinLimit : "";
+  }
+  std::string summary = "已测 " + std::to_string(checks.observed) + " 测回";
+  if (checks.required) summary += "，应测 " + std::to_string(*checks.required) + " 测回" + (checks.enoughRounds() ? "（足够）" : "（不足）");
+  view.station.push_back(summary);
+  for (Role t : kRoles) {
+    const auto& spread = checks.spread[static_cast<int>(t)];
+    const auto& mean = reduced.meanDirection[static_cast<int>(t)];
+    if (t == station || !mean) continue;
+    std::string line = "照准 " + roleLabel(figure, t) + "：归零方向值平均 " + directionText(*mean);
+    if (spread) line += "，" + checkText("各测回较差", *spread);
+    view.station.push_back(line);
+  }
+  for (const std::string& a : checks.advice) view.station.push_back(a);
+  return view;
+}
+
+std::string fillQuestion(const Figure& figure, const FigureReduction& reduction) {
+  std::string cells;
+  for (int j = 1; j <= 8; ++j) {
+    const std::string& cell = figure[angleColumn(j)];
+    if (reduction.packed[j].empty() || cell.empty() || cell == reduction.packed[j]) continue;
+    cells += (cells.empty() ? "" : "、") + std::string("b(") + std::to_string(j) + ") " + cell + " → " +
+             reduction.packed[j];
+  }
+  if (cells.empty()) return "";
+  return "这些角度格中已有数值，将被手簿的角度替换：" + cells + "。替换吗？";
+}
+
+std::string fillShortfall(const FigureReduction& reduction) {
+  std::string missing;
+  for (int j = 1; j <= 8; ++j)
+    if (reduction.packed[j].empty()) missing += (missing.empty() ? "" : "、") + ("b(" + std::to_string(j) + ")");
+  return missing.empty() ? "" : missing + " 的测站还没有完整的测回，未填。";
+}
+
+}  // namespace kestavo
