@@ -30,10 +30,11 @@ bool FigureReduction::over() const {
   return false;
 }
 
-FigureReduction reduceFigure(const Figure& figure, std::optional<InstrumentClass> instrument) {
+FigureReduction reduceFigure(const Figure& figure, std::optional<InstrumentClass> instrument,
+                             std::optional<Grade> grade) {
   FigureReduction out;
   out.instrument = instrument.value_or(instrumentClassOf(figure));
-  out.grade = gradeOf(figure);
+  out.grade = grade.value_or(gradeOf(figure));
   for (Role r : kRoles) {
     const int s = static_cast<int>(r);
     out.stations[s] = reduceStation(r, figure.book[r]);

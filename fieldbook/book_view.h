@@ -28,7 +28,9 @@ struct FigureReduction {
   std::array<std::string, 9> packed;            // the cells' texts, "" where not reduced
   bool over() const;
 };
-FigureReduction reduceFigure(const Figure& figure, std::optional<InstrumentClass> instrument = std::nullopt);
+// At the figure's own class and grade unless others are given.
+FigureReduction reduceFigure(const Figure& figure, std::optional<InstrumentClass> instrument = std::nullopt,
+                             std::optional<Grade> grade = std::nullopt);
 
 // "52°00′14.5″": degrees as the field book shows a direction.
 std::string directionText(double degrees);

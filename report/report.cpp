@@ -179,6 +179,7 @@ Report buildReport(const Figure& figure, int number, Grade grade, std::string wh
   report.when = std::move(when);
   report.version = std::move(version);
   report.grade = grade;
+  if (!figure.book.empty()) report.fieldBook = reduceFigure(figure, std::nullopt, grade);
 
   // The prompts read a packed angle of 43.6111 without a word; the report
   // says so, however the angle came into the figure.

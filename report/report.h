@@ -11,6 +11,7 @@
 
 #include "adjust/adjust_work.h"
 #include "app/form_port.h"
+#include "fieldbook/book_view.h"
 #include "job/figure.h"
 #include "report/grade.h"
 #include "report/network_statistics.h"
@@ -51,6 +52,9 @@ struct Report {
   std::array<double, 9> observed{};  // the angles as the calculation read them, degrees
   // What a checker judges by, for a figure whose calculation finished.
   std::optional<NetworkStatistics> statistics;
+  // The figure's field book reduced and checked, when it has readings.
+  // The calculation uses the B cells, as always.
+  std::optional<FigureReduction> fieldBook;
   std::vector<std::pair<Field, std::string>> texts;  // each field's last text, in write order
 
   // The text the window shows in a field, or nullptr where the

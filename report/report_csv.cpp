@@ -31,6 +31,31 @@ const char* verdictText(const std::optional<Verdict>& verdict) {
   return verdict->within ? kWithinLimit : kOverLimit;
 }
 
+// The field book's angles and each station's checks; its marks are the
+// field's, the calculation's verdicts use the B cells.
+void fieldBookRows(Rows& rows, const FigureReduction& book) {
+  for (int j = 1; j <= 8; ++j) rows.text("fb.B" + std::to_string(j), book.packed[j], "text");
+  for (int j = 1; j <= 8; ++j) {
+    const std::string key = "fb.angle" + std::to_string(j);
+    if (book.angles[j]) rows.number(key, *book.angles[j], "deg");
+    else rows.text(key, "", "deg");
+  }
+  for (Role station : kRoles) {
+    const StationChecks& c = book.checks[static_cast<int>(station)];
+    const std::string key = std::string("fb.") + roleName(station);
+    rows.text(key + ".rounds", std::to_string(c.observed), "count");
+    const std::pair<const char*, const std::optional<Check>*> values[] = {
+        {".2c", &c.largestTwoC}, {".closure", &c.largestClosure}, {".spread", &c.largestSpread}};
+    for (const auto& [suffix, check] : values) {
+      if (*check) rows.number(key + suffix, std::fabs((*check)->value), "s");
+      else rows.text(key + suffix, "", "s");
+    }
+    for (const auto& [suffix, check] : values)
+      if (*check && (*check)->limit) rows.text("check." + key + suffix, (*check)->over() ? kOverLimit : kWithinLimit, "text");
+    if (c.required) rows.text("check." + key + ".rounds", c.enoughRounds() ? "足够" : "不足", "text");
+  }
+}
+
 }  // namespace
 
 std::vector<ReportQuantity> reportQuantities(const Report& report) {
@@ -123,6 +148,7 @@ std::vector<ReportQuantity> reportQuantities(const Report& report) {
     for (const auto& [key, verdict] : checks)
       if (verdict) rows.text(key, verdictText(verdict), "text");
   }
+  if (report.fieldBook) fieldBookRows(rows, *report.fieldBook);
   return out;
 }
 

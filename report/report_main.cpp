@@ -15,6 +15,7 @@
 
 #include "job/job_file.h"
 #include "job/text_encoding.h"
+#include "fieldbook/book_file.h"
 #include "report/coordinate_file.h"
 #include "report/dxf_writer.h"
 #include "report/xlsx_writer.h"
@@ -38,7 +39,8 @@ enum class Format { Text, Html, Csv, Dxf, Dat, Xlsx };
 int usage(const char* why) {
   std::cerr << "kestavo-report: " << why << "\n"
             << "用法：kestavo-report [--format html|csv|text|dxf|dat|xlsx] [--grade 等级]\n"
-            << "                     [--encoding gb18030|utf-8] [-o 文件] 作业.csv\n"
+            << "                     [--encoding gb18030|utf-8] [--fieldbook 手簿.csv [--instrument 1|2|6]]\n"
+            << "                     [-o 文件] 作业.csv\n"
             << "等级：不评定 二等 三等 四等 一级 二级（或 none second third fourth class1 class2）\n";
   return kFileUnusable;
 }
@@ -70,10 +72,12 @@ int main(int argc, char** argv) {
   Format format = Format::Text;
   std::optional<Grade> grade;  // --grade; without it each figure's own
   TextEncoding encoding = TextEncoding::Gb18030;  // what CAD survey software on Chinese Windows reads
-  std::string path, outPath;
+  std::string path, outPath, bookPath;
+  std::optional<InstrumentClass> instrument;  // --instrument; without it each figure's own
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if ((arg == "--format" || arg == "--grade" || arg == "--encoding" || arg == "-o") && i + 1 >= argc)
+    if ((arg == "--format" || arg == "--grade" || arg == "--encoding" || arg == "-o" ||
+                     arg == "--fieldbook" || arg == "--instrument") && i + 1 >= argc)
       return usage("缺少选项的值。");
     if (arg == "--format") {
       const std::string_view value = argv[++i];
@@ -91,6 +95,12 @@ int main(int argc, char** argv) {
       else return usage("未知的编码（gb18030 或 utf-8）。");
     } else if (arg == "-o") {
       outPath = argv[++i];
+    } else if (arg == "--fieldbook") {
+      bookPath = argv[++i];
+    } else if (arg == "--instrument") {
+      const std::string_view value = argv[++i];
+      if (value != "1" && value != "2" && value != "6") return usage("仪器等级应为 1、2 或 6。");
+      instrument = instrumentClassNamed(value);
     } else if (arg == "--grade") {
       const auto named = gradeNamed(argv[++i]);
       if (!named) return usage("未知的等级。");
@@ -111,11 +121,27 @@ int main(int argc, char** argv) {
     std::cerr << "kestavo-report: 无法读取文件“" << path << "”。\n";
     return kFileUnusable;
   }
-  const JobFileRead read = readJobFile(bytes, kMaxKeptJobBytes);
+  JobFileRead read = readJobFile(bytes, kMaxKeptJobBytes);
   if (!read.job) {
     std::cerr << "kestavo-report: " << read.problem << "\n";
     return kFileUnusable;
   }
+  // The field book's readings into their figures; its marks are reported,
+  // the calculation uses the B cells as always.
+  if (!bookPath.empty()) {
+    if (!readAll(bookPath, bytes)) {
+      std::cerr << "kestavo-report: 无法读取文件“" << bookPath << "”。\n";
+      return kFileUnusable;
+    }
+    FieldBookRead book = readFieldBook(bytes, *read.job, kMaxKeptJobBytes);
+    if (!book.books) {
+      std::cerr << "kestavo-report: " << bookPath << "：" << book.problem << "\n";
+      return kFileUnusable;
+    }
+    for (std::size_t i = 0; i < read.job->figures.size(); ++i) read.job->figures[i].book = std::move((*book.books)[i]);
+  }
+  if (instrument)
+    for (Figure& f : read.job->figures) f[Detail::InstrumentClass] = instrumentClassKey(*instrument);
 
   // To -o's file when given: written beside it and put in its place only
   // when whole, so that a failure leaves what was there.

@@ -57,6 +57,58 @@ SheetSection observedAngles(const Report& r) {
   return s;
 }
 
+// The readings as observed, reduced and checked, station by station; and
+// whether the B cells, which the calculation uses, agree with them.
+SheetSection fieldBook(const Report& r) {
+  const FigureReduction& book = *r.fieldBook;
+  SheetSection s{"观测手簿", {}, {{"测站", "测回", "照准", "盘左", "盘右", "2C", "方向值", "归零方向值"}, {}}};
+  s.lines.push_back(limitsText(book.grade, book.instrument) + "（限差依据 " + kDirectionMethodSource + "）");
+  for (Role station : kRoles) {
+    const int k = static_cast<int>(station);
+    const auto& rounds = r.typed.book[station];
+    if (rounds.empty()) continue;
+    const BookRoundView summary = roundView(r.typed, station, -1);
+    const StationChecks& c = book.checks[k];
+    std::string line = "测站 " + roleLabel(r.typed, station) + "：" + summary.station.front();
+    auto largest = [&](const char* what, const std::optional<Check>& check) {
+      if (!check) return;
+      line += "；" + std::string(what) + "最大 " + secondsText(std::fabs(check->value));
+      if (check->limit) line += std::string(" ") + (check->over() ? kOverLimit : kWithinLimit);
+    };
+    largest("2C互差", c.largestTwoC);
+    largest("半测回归零差", c.largestClosure);
+    largest("各测回较差", c.largestSpread);
+    s.lines.push_back(line);
+    for (const std::string& advice : c.advice) s.lines.push_back("　" + advice);
+    if (!book.stations[k].problem.empty()) s.lines.push_back("　" + book.stations[k].problem);
+    for (std::size_t i = 0; i < rounds.size(); ++i) {
+      const BookRoundView v = roundView(r.typed, station, static_cast<int>(i));
+      for (std::size_t row = 0; row < v.rows.size(); ++row) {
+        const BookRowView& w = v.rows[row];
+        s.table.rows.push_back({row == 0 ? roleLabel(r.typed, station) : "", row == 0 ? std::to_string(i + 1) : "",
+                                w.target, w.left, w.right, w.twoC, w.mean, w.reduced});
+      }
+      std::string marks = v.marks.empty() ? v.state : v.marks;
+      if (!v.marks.empty() && !v.state.empty() && v.state != kWithinLimit && v.state != kOverLimit)
+        marks += " · " + v.state;
+      s.table.rows.push_back({"", "", "检核", marks, "", "", "", ""});
+    }
+  }
+  std::string angles, differ;
+  for (int j = 1; j <= 8; ++j) {
+    const std::string& packed = book.packed[j];
+    angles += (j > 1 ? "，" : "") + std::string("b(") + std::to_string(j) + ") " + (packed.empty() ? "—" : packed);
+    const std::string& cell = r.typed[angleColumn(j)];
+    if (!packed.empty() && cell != packed)
+      differ += (differ.empty() ? "" : "，") + std::string("b(") + std::to_string(j) + ") 表中为 " +
+                (cell.empty() ? "空" : cell);
+  }
+  s.lines.push_back("手簿归算的角度：" + angles + "。");
+  s.lines.push_back(differ.empty() ? "表中角度与手簿一致。"
+                                   : "注意：表中角度与手簿不同：" + differ + "；计算用的是表中的角度。");
+  return s;
+}
+
 SheetSection closures(const Report& r) {
   SheetSection s{"闭合差", {}, {{"闭合差", "数值", "限差", "评定"}, {}}};
   auto limit = [&](const std::optional<Verdict>& v) {
@@ -298,6 +350,7 @@ Sheet reportSheet(const Report& r) {
   // texts last, for comparing with the window.
   if (r.end != ReportEnd::Unusable) sheet.sections.push_back(coordinates(r));
   sheet.sections.push_back(knownPoints(r));
+  if (r.fieldBook) sheet.sections.push_back(fieldBook(r));
   sheet.sections.push_back(observedAngles(r));
   if (r.end != ReportEnd::Unusable) {
     sheet.sections.push_back(adjustedAngles(r));
@@ -310,7 +363,7 @@ Sheet reportSheet(const Report& r) {
   sheet.sections.push_back(signOff(r));
   if (r.end != ReportEnd::Unusable) sheet.sections.push_back(windowTexts(r));
   static const char* const kNumerals[] = {"一", "二", "三", "四", "五", "六",
-                                          "七", "八", "九", "十", "十一", "十二"};
+                                          "七", "八", "九", "十", "十一", "十二", "十三"};
   for (std::size_t i = 0; i < sheet.sections.size(); ++i)
     if (!sheet.sections[i].title.starts_with("附录"))
       sheet.sections[i].title = std::string(kNumerals[i]) + "、" + sheet.sections[i].title;

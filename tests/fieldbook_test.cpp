@@ -4,8 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
+#include "fieldbook/book_file.h"
+#include "fieldbook/book_view.h"
+#include "fieldbook/checks.h"
 #include "fieldbook/reduction.h"
+#include "job/job_session.h"
+#include "job/text_encoding.h"
+#include "real_figures.h"
 
 namespace kestavo {
 namespace {
@@ -65,7 +72,8 @@ TEST(FieldBookTest, AStationWorkedByHand) {
   EXPECT_NEAR(a.spread[int(Role::B)], 2, 1e-6);
   EXPECT_NEAR(a.spread[int(Role::P2)], 0, 1e-6);
 
-  std::array<ReducedStation, 4> stations{a, {Role::P1}, {Role::B}, {Role::P2}};
+  std::array<ReducedStation, 4> stations{a, reduceStation(Role::P1, {}), reduceStation(Role::B, {}),
+                                         reduceStation(Role::P2, {})};
   const auto angles = figureAngles(stations);
   EXPECT_NEAR(*angles[1], dms(52, 0, 5), 1e-9);
   EXPECT_NEAR(*angles[8], dms(35, 0, 18.5), 1e-9);
@@ -118,6 +126,307 @@ TEST(FieldBookTest, TheCellsPackedForm) {
   EXPECT_EQ(packedAngleText(dms(29, 59, 59.97)), "30.00000");
   EXPECT_EQ(packedAngleText(dms(5, 3, 0)), "5.03000");
   EXPECT_EQ(packedAngleText(dms(110, 59, 59.94)), "110.59599");
+}
+
+
+// The limits as the standard's table gives them, written out again: band,
+// class, half-round closure, 2C spread (0: none), spread across rounds.
+TEST(FieldBookChecksTest, TheLimitsTableAndTheRoundsAskedFor) {
+  struct Row {
+    Grade grade;
+    InstrumentClass c;
+    double closure, twoC, spread;
+    int rounds;  // 0: none asked
+  };
+  const Row rows[] = {
+      {Grade::Second, InstrumentClass::One, 6, 9, 6, 12},     {Grade::Third, InstrumentClass::One, 6, 9, 6, 6},
+      {Grade::Third, InstrumentClass::Two, 8, 13, 9, 9},      {Grade::Fourth, InstrumentClass::One, 6, 9, 6, 4},
+      {Grade::Fourth, InstrumentClass::Two, 8, 13, 9, 6},     {Grade::FirstClass, InstrumentClass::Two, 12, 18, 12, 2},
+      {Grade::FirstClass, InstrumentClass::Six, 18, 0, 24, 4}, {Grade::SecondClass, InstrumentClass::Two, 12, 18, 12, 1},
+      {Grade::SecondClass, InstrumentClass::Six, 18, 0, 24, 2}, {Grade::None, InstrumentClass::Two, 12, 18, 12, 0},
+      {Grade::Second, InstrumentClass::Two, 8, 13, 9, 0},
+  };
+  for (const Row& r : rows) {
+    const auto limits = directionLimits(r.grade, r.c);
+    ASSERT_TRUE(limits) << int(r.grade) << "/" << int(r.c);
+    EXPECT_EQ(limits->closure, r.closure);
+    EXPECT_EQ(limits->twoC.value_or(0), r.twoC);
+    EXPECT_EQ(limits->spread, r.spread);
+    EXPECT_EQ(roundsRequired(r.grade, r.c).value_or(0), r.rounds) << int(r.grade) << "/" << int(r.c);
+  }
+  EXPECT_FALSE(directionLimits(Grade::Fourth, InstrumentClass::Six));
+  EXPECT_EQ(instrumentClassNamed("J2"), InstrumentClass::Two);
+  EXPECT_EQ(instrumentClassNamed("DJ6"), InstrumentClass::Six);
+  EXPECT_FALSE(instrumentClassNamed("3"));
+}
+
+// A round's values at and just past each limit (四等, 2″ class: 8″, 13″, 9″),
+// judged on the value as shown to 0.1″.
+TEST(FieldBookChecksTest, AValueAtItsLimitIsWithinIt) {
+  struct Case {
+    const char* what;
+    std::vector<Round> rounds;
+    bool over;
+    const char* advice;
+  };
+  // 2C: −6.5″ then +6.5″ gives 13.0″; +6.6″ gives 13.1″.
+  const Case cases[] = {
+      {"2C at 13″", {{{{Role::P1, "0.00000", "180.00065"}, {Role::B, "52.00065", "232.00000"}, {Role::P2, "87", "267"}}}}, false, ""},
+      {"2C past 13″", {{{{Role::P1, "0.00000", "180.00066"}, {Role::B, "52.00065", "232.00000"}, {Role::P2, "87", "267"}}}}, true, "第 1 测回：2C互差 13.1″ 超限"},
+      {"closure at 8″",
+       {{{{Role::P1, "0", "180"}, {Role::B, "52", "232"}, {Role::P2, "87", "267"}, {Role::P1, "0.0008", "180.0008"}}}}, false, ""},
+      {"closure past 8″",
+       {{{{Role::P1, "0", "180"}, {Role::B, "52", "232"}, {Role::P2, "87", "267"}, {Role::P1, "359.59511", "179.5952"}}}}, true,
+       "盘左半测回归零差 -8.9″ 超限（限差 8″）"},
+      {"spread at 9″",
+       {{{{Role::P1, "0", "180"}, {Role::B, "52", "232"}, {Role::P2, "87", "267"}}},
+        {{{Role::P1, "90", "270"}, {Role::B, "142.0009", "322.0009"}, {Role::P2, "177", "357"}}}}, false, ""},
+      {"spread past 9″, the second round off",
+       {{{{Role::P1, "0", "180"}, {Role::B, "52", "232"}, {Role::P2, "87", "267"}}},
+        {{{Role::P1, "90", "270"}, {Role::B, "142.0010", "322.0010"}, {Role::P2, "177", "357"}}},
+        {{{Role::P1, "180", "0"}, {Role::B, "232", "52"}, {Role::P2, "267", "87"}}}}, true,
+       "照准 B：各测回方向值较差 10.0″ 超限（限差 9″），重测第 2 测回"},
+  };
+  for (const Case& c : cases) {
+    const StationChecks checks = checkStation(reduceStation(Role::A, c.rounds), Grade::Fourth, InstrumentClass::Two);
+    EXPECT_EQ(checks.over(), c.over) << c.what;
+    std::string advice;
+    for (const auto& a : checks.advice) advice += a + "\n";
+    EXPECT_NE(advice.find(c.advice), std::string::npos) << c.what << ": " << advice;
+    EXPECT_FALSE(checks.enoughRounds()) << c.what;  // 四等 2″ asks six rounds
+    EXPECT_NE(advice.find("应测 6 测回"), std::string::npos) << c.what;
+  }
+}
+
+TEST(FieldBookChecksTest, TheSixSecondClassHasNo2CCheck) {
+  const std::vector<Round> rounds = {{{{Role::P1, "0", "180.0100"}, {Role::B, "52", "232"}, {Role::P2, "87", "267"}}}};
+  const StationChecks checks = checkStation(reduceStation(Role::A, rounds), Grade::FirstClass, InstrumentClass::Six);
+  EXPECT_FALSE(checks.rounds[0].twoC);
+  EXPECT_FALSE(checks.largestTwoC);
+  EXPECT_FALSE(checks.over());
+  // For 四等 the table has no 6″ class: nothing judged, and it says so.
+  const StationChecks fourth = checkStation(reduceStation(Role::A, rounds), Grade::Fourth, InstrumentClass::Six);
+  EXPECT_FALSE(fourth.limits);
+  ASSERT_FALSE(fourth.advice.empty());
+  EXPECT_NE(fourth.advice.back().find("表中无此组合"), std::string::npos);
+}
+
+// The eight angles of a figure: directions generated from its observed
+// angles (tests/real_figures.h) at each station, then read in rounds with
+// a collimation error, a different circle setting per round, face-left and
+// face-right errors that cancel in the mean and noise that does not; one
+// reading slipped by 30″.
+struct GeneratedBook {
+  FigureBook book;
+  std::array<double, 9> truth{};  // b(1)..b(8), degrees
+};
+
+// The targets at each station in the order their directions increase,
+// each from the first by the angles between: A: P1, B (+b1), P2 (+b8).
+GeneratedBook generateBook(const testing::RealFigure& figure, std::mt19937& random, double noise, int rounds) {
+  GeneratedBook g;
+  for (int j = 1; j <= 8; ++j) {
+    const double packed = std::stod(figure.angles[j - 1]);
+    const double d = std::floor(packed + 1e-9), mm = std::floor((packed - d) * 100 + 1e-9);
+    g.truth[j] = d + mm / 60 + ((packed - d) * 100 - mm) * 100 / 3600;
+  }
+  struct Layout {
+    Role station;
+    Role targets[3];
+    int first, second;  // the angles from target 0 to 1 and from 1 to 2
+  };
+  const Layout layouts[] = {{Role::A, {Role::P1, Role::B, Role::P2}, 1, 8},
+                            {Role::P1, {Role::B, Role::P2, Role::A}, 3, 2},
+                            {Role::B, {Role::P2, Role::A, Role::P1}, 5, 4},
+                            {Role::P2, {Role::B, Role::P1, Role::A}, 6, 7}};
+  std::normal_distribution<double> error(0, noise);
+  auto packedText = [](double deg) {
+    deg = std::fmod(deg + 720, 360.0);
+    return packedAngleText(deg);
+  };
+  for (const Layout& l : layouts) {
+    const double direction[3] = {0, g.truth[l.first], g.truth[l.first] + g.truth[l.second]};
+    for (int k = 0; k < rounds; ++k) {
+      const double setting = 180.0 / rounds * k + 0.0137 * (k + 1);  // 度盘配置
+      const double c = 7.0 / 3600;                                    // collimation, 2C = 14″
+      Round round;
+      for (int t = 0; t <= 3; ++t) {
+        const int i = t % 3;
+        const double e = error(random) / 3600, opposite = 0.5 * (t + 1) / 3600;
+        round.readings.push_back({l.targets[i], packedText(setting + direction[i] + c + e + opposite),
+                                  packedText(setting + direction[i] + 180 - c + e - opposite)});
+        if (t == 2 && k % 2 == 1) break;  // every other round left unclosed
+      }
+      g.book[l.station].push_back(round);
+    }
+  }
+  return g;
+}
+
+TEST(FieldBookFigureTest, GeneratedReadingsGiveTheObservedAngles) {
+  std::mt19937 random(2026);
+  for (const auto& figure : testing::kRealFigures) {
+    // Readings to 0.1″ without noise: the cells' angles come back exactly.
+    GeneratedBook exact = generateBook(figure, random, 0, 2);
+    Figure f;
+    f.book = exact.book;
+    f[Detail::Grade] = "一级";
+    const FigureReduction r = reduceFigure(f);
+    for (int j = 1; j <= 8; ++j) EXPECT_EQ(r.packed[j], figure.angles[j - 1]) << figure.name << " b(" << j << ")";
+    EXPECT_FALSE(r.over()) << figure.name;
+
+    // With 1.5″ of noise per reading, four rounds: within limits, the
+    // angles within a few seconds.
+    GeneratedBook noisy = generateBook(figure, random, 1.5, 4);
+    f.book = noisy.book;
+    const FigureReduction n = reduceFigure(f);
+    for (int j = 1; j <= 8; ++j) EXPECT_NEAR(*n.angles[j], noisy.truth[j], 4 * kSecond) << figure.name << j;
+    for (const StationChecks& c : n.checks) {
+      EXPECT_EQ(c.observed, 4);
+      EXPECT_TRUE(c.enoughRounds());
+    }
+
+    // One face-right reading slipped by 30″ at P2, round 2, target A: that
+    // round's 2C互差 is over its limit and named; the other stations are not.
+    FigureBook slipped = exact.book;
+    auto& reading = slipped[Role::P2][1].readings[2];
+    ASSERT_EQ(reading.target, Role::A);
+    const double r0 = std::stod(reading.right);
+    reading.right = packedAngleText(std::floor(r0) + std::floor((r0 - std::floor(r0)) * 100 + 1e-9) / 60 +
+                                    (((r0 - std::floor(r0)) * 100 - std::floor((r0 - std::floor(r0)) * 100 + 1e-9)) * 100 + 30) / 3600);
+    f.book = slipped;
+    const FigureReduction s = reduceFigure(f);
+    EXPECT_TRUE(s.checks[int(Role::P2)].over()) << figure.name;
+    EXPECT_TRUE(s.checks[int(Role::P2)].rounds[1].over()) << figure.name;
+    EXPECT_FALSE(s.checks[int(Role::P2)].rounds[0].over()) << figure.name;
+    for (Role other : {Role::A, Role::P1, Role::B}) EXPECT_FALSE(s.checks[int(other)].over()) << figure.name;
+    ASSERT_FALSE(s.checks[int(Role::P2)].advice.empty());
+    EXPECT_EQ(s.checks[int(Role::P2)].advice.front().rfind("第 2 测回：2C互差", 0), 0u)
+        << s.checks[int(Role::P2)].advice.front();
+    // The slip moves the mean by 15″: b(7) and b(6) change, b(1) does not.
+    EXPECT_NE(s.packed[7], figure.angles[6]);
+    EXPECT_EQ(s.packed[1], figure.angles[0]);
+  }
+}
+
+TEST(FieldBookFigureTest, ARoundAsItIsTyped) {
+  Figure f;
+  f[Column::N4] = "东山";
+  f.book[Role::A] = {{{{Role::P1, "0.0006", "180.0012"}, {Role::B, "52.0012", ""}, {Role::P2, "", ""}, {Role::P1, "", ""}}}};
+  BookRoundView v = roundView(f, Role::A, 0);
+  EXPECT_EQ(v.title, "测站 A 东山 · 第 1 测回（共 1）");
+  ASSERT_EQ(v.rows.size(), 4u);
+  EXPECT_EQ(v.rows[0].twoC, "-6.0″");
+  EXPECT_EQ(v.rows[0].mean, "0°00′09.0″");
+  EXPECT_EQ(v.rows[0].reduced, "0°00′00.0″");
+  EXPECT_EQ(v.rows[1].twoC, "");  // R not yet typed
+  EXPECT_EQ(v.rows[3].target, "P1（归零）");
+  EXPECT_EQ(v.state, "未完成：照准 B 缺盘右读数");
+  // The rest typed, the closing row left empty: a complete unclosed round.
+  f.book[Role::A][0].readings[1].right = "232.0017";
+  f.book[Role::A][0].readings[2] = {Role::P2, "87.0030", "267.0038"};
+  v = roundView(f, Role::A, 0);
+  EXPECT_EQ(v.state, "合格");
+  EXPECT_EQ(v.marks, "2C互差 3.0″ 合格");
+  EXPECT_EQ(v.rows[1].reduced, "52°00′05.5″");
+  // A 60″ reading is refused in its row, the round not judged.
+  f.book[Role::A][0].readings[2].left = "87.0060";
+  v = roundView(f, Role::A, 0);
+  EXPECT_NE(v.rows[2].problem.find("60"), std::string::npos);
+  EXPECT_NE(v.state.find("照准 P2"), std::string::npos);
+}
+
+// The field book file: written and read back as typed, in GB18030 too, by
+// names or roles; a refused file names its line and column.
+TEST(FieldBookFileTest, RoundTripAndRefusals) {
+  Job job;
+  job.figures.resize(2);
+  job.figures[1][Column::N1] = "西岭";
+  job.figures[1][Column::N4] = "东山";
+  job.figures[1].book[Role::A] = handWorkedA();
+  job.figures[1].book[Role::A][0].readings[0].left = "=1+1";  // kept as typed, guarded
+  const std::string written = writeFieldBook(job);
+  EXPECT_EQ(written.rfind("\xEF\xBB\xBF" "figure,station,round,target,L,R\r\n", 0), 0u);
+  EXPECT_NE(written.find("2,A,1,P1,'=1+1,180.0012\r\n"), std::string::npos);
+  const FieldBookRead back = readFieldBook(written, job);
+  ASSERT_TRUE(back.books) << back.problem;
+  EXPECT_EQ((*back.books)[1], job.figures[1].book);
+  EXPECT_TRUE((*back.books)[0].empty());
+
+  // Columns in another order, points by name, GB18030, LF.
+  const std::string utf8 = "R,L,target,station,figure,round\n180.0012,0.0006,西岭,东山,2,1\n232.0017,52.0012,B,东山,2,1\n"
+                           "267.0038,87.0030,P2,A,2,1\n";
+  const auto gb = utf8ToGb18030(utf8);
+  ASSERT_TRUE(gb);
+  const FieldBookRead named = readFieldBook(*gb, job);
+  ASSERT_TRUE(named.books) << named.problem;
+  const auto& round = (*named.books)[1][Role::A].at(0);
+  EXPECT_EQ(round.readings[0], (Reading{Role::P1, "0.0006", "180.0012"}));
+
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* says;
+  };
+  const std::string header = "figure,station,round,target,L,R\n";
+  const Case cases[] = {
+      {"a target missing", header + "1,A,1,P1,0,180\n1,A,1,B,52,232\n", "第 3 行：图形 1 测站 A 第 1 测回缺照准 P2"},
+      {"a target twice", header + "1,A,1,P1,0,180\n1,A,1,P1,52,232\n1,A,1,P2,87,267\n", "照准 P1 重复"},
+      {"no such figure", header + "3,A,1,P1,0,180\n", "第 2 行第 1 列（figure）“3”不是作业中图形的行号（1 到 2）"},
+      {"no such point", header + "1,A,1,南岗,0,180\n", "第 2 行第 4 列（target）“南岗”"},
+      {"the station itself", header + "1,A,1,A,0,180\n", "就是测站本身"},
+      {"no round number", header + "1,A,x,P1,0,180\n", "第 3 列（round）“x”不是测回号"},
+      {"a column missing", "figure,station,round,target,L\n", "缺少列“R”"},
+      {"a short row", header + "1,A,1,P1,0\n", "第 2 行有 5 个值"},
+  };
+  for (const Case& c : cases) {
+    const FieldBookRead read = readFieldBook(c.text, job);
+    EXPECT_FALSE(read.books) << c.what;
+    EXPECT_NE(read.problem.find(c.says), std::string::npos) << c.what << ": " << read.problem;
+  }
+  EXPECT_FALSE(readFieldBook(std::string(kMaxJobFileBytes + 1, ' '), job).books);
+}
+
+// The session: readings typed, rounds added, 填入角度, a refused file
+// changing nothing, the book kept and restored with the job.
+TEST(FieldBookSessionTest, TypedFilledKeptAndRestored) {
+  JobSession session;
+  std::string keptJob, keptBook;
+  session.setStore([&](const std::string& text) { keptJob = text; });
+  session.setBookStore([&](const std::string& text) { keptBook = text; });
+  EXPECT_EQ(session.addRound(Role::P1), 0);
+  const auto& round = session.figure().book[Role::P1][0].readings;
+  ASSERT_EQ(round.size(), 4u);
+  EXPECT_EQ(round[0].target, Role::B);
+  EXPECT_EQ(round[3].target, Role::B);
+  session.editReading(Role::P1, 0, 1, true, "267.0038");
+  EXPECT_EQ(session.figure().book[Role::P1][0].readings[1].right, "267.0038");
+  EXPECT_NE(keptBook.find("1,P1,1,P2,,267.0038"), std::string::npos);
+  // A second round copies the first's targets; an empty one can go again.
+  EXPECT_EQ(session.addRound(Role::P1), 1);
+  session.removeEmptyRound(Role::P1, 1);
+  EXPECT_EQ(session.figure().book[Role::P1].size(), 1u);
+  session.removeEmptyRound(Role::P1, 0);  // it holds a reading: kept
+  EXPECT_EQ(session.figure().book[Role::P1].size(), 1u);
+
+  JobSession restored;
+  ASSERT_TRUE(restored.restore(keptJob));
+  ASSERT_TRUE(restored.restoreBook(keptBook));
+  EXPECT_EQ(restored.figure().book, session.figure().book);
+
+  // A refused file leaves the readings as they were.
+  EXPECT_TRUE(session.bookProblem("figure,station\n", "x.csv"));
+  EXPECT_TRUE(session.openBook("figure,station,round,target,L,R\n9,A,1,P1,0,180\n", "x.csv"));
+  EXPECT_EQ(session.figure().book, restored.figure().book);
+
+  // 填入角度 fills the cells given, leaves the others.
+  session.editCell(Column::B2, "36.54357");
+  std::array<std::string, 9> packed{};
+  packed[1] = "52.00021";
+  session.fillAngles(packed);
+  EXPECT_EQ(session.figure()[Column::B1], "52.00021");
+  EXPECT_EQ(session.figure()[Column::B2], "36.54357");
+  EXPECT_NE(keptJob.find("52.00021"), std::string::npos);
 }
 
 }  // namespace
