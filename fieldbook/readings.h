@@ -35,9 +35,12 @@ struct FigureBook {
   std::array<std::vector<Round>, 4> stations;  // indexed by Role
   std::vector<Round>& operator[](Role r) { return stations[static_cast<int>(r)]; }
   const std::vector<Round>& operator[](Role r) const { return stations[static_cast<int>(r)]; }
+  // No reading typed (rounds made but left empty count for nothing).
   bool empty() const {
     for (const auto& s : stations)
-      if (!s.empty()) return false;
+      for (const Round& round : s)
+        for (const Reading& r : round.readings)
+          if (!r.left.empty() || !r.right.empty()) return false;
     return true;
   }
   friend bool operator==(const FigureBook&, const FigureBook&) = default;

@@ -141,7 +141,25 @@ void JobSession::removeEmptyRound(Role station, int round) {
   changed();
 }
 
-void JobSession::fillAngles(const std::array<std::string, 9>& packed) {
+int JobSession::enterStation(Role station) {
+  const auto& rounds = job_.figures[current_].book[station];
+  return rounds.empty() ? addRound(station) : static_cast<int>(rounds.size()) - 1;
+}
+
+void JobSession::leaveStation(Role station) {
+  const auto& rounds = job_.figures[current_].book[station];
+  for (std::size_t n = rounds.size(); n > 0; --n) {
+    removeEmptyRound(station, static_cast<int>(n - 1));
+    if (rounds.size() == n) break;  // the last holds a reading
+  }
+}
+
+int JobSession::nextRound(Role station, int round) {
+  const int count = static_cast<int>(job_.figures[current_].book[station].size());
+  return round + 1 < count ? round + 1 : addRound(station);
+}
+
+void JobSession::fillAngles(const std::array<std::string, 9>& packed, const std::string& shortfall) {
   bool edited = false;
   for (int j = 1; j <= 8; ++j) {
     std::string& cell = job_.figures[current_][angleColumn(j)];
@@ -149,7 +167,7 @@ void JobSession::fillAngles(const std::array<std::string, 9>& packed) {
     cell = packed[j];
     edited = true;
   }
-  status_ = figureNamed() + "：已由观测手簿填入角度。";
+  status_ = figureNamed() + "：已由观测手簿填入角度。" + shortfall;
   if (edited) cellsEdited();
   changed();
 }

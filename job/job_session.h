@@ -100,9 +100,16 @@ class JobSession {
   int addRound(Role station);
   // Removes a round with nothing typed in it.
   void removeEmptyRound(Role station, int round);
+  // The field book view comes to a station: its last round, a first one
+  // made if it has none. Leaving it drops the empty rounds at its end.
+  int enterStation(Role station);
+  void leaveStation(Role station);
+  // 下一测回: the round after `round`, made when `round` is the last.
+  int nextRound(Role station, int round);
   // The eight angles reduced from the field book into the B cells (index
-  // 1..8; an empty text leaves its cell as it is).
-  void fillAngles(const std::array<std::string, 9>& packed);
+  // 1..8; an empty text leaves its cell as it is); `shortfall` says which
+  // could not be reduced yet.
+  void fillAngles(const std::array<std::string, 9>& packed, const std::string& shortfall = "");
   // The field book file: whether it can be used (the problem, also on the
   // status line, or nothing); whether opening one must ask first; the
   // question; opening it in place of the job's readings.

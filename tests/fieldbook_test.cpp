@@ -12,6 +12,7 @@
 #include "fieldbook/reduction.h"
 #include "job/job_session.h"
 #include "job/text_encoding.h"
+#include "generated_book.h"
 #include "real_figures.h"
 
 namespace kestavo {
@@ -211,63 +212,11 @@ TEST(FieldBookChecksTest, TheSixSecondClassHasNo2CCheck) {
   EXPECT_NE(fourth.advice.back().find("表中无此组合"), std::string::npos);
 }
 
-// The eight angles of a figure: directions generated from its observed
-// angles (tests/real_figures.h) at each station, then read in rounds with
-// a collimation error, a different circle setting per round, face-left and
-// face-right errors that cancel in the mean and noise that does not; one
-// reading slipped by 30″.
-struct GeneratedBook {
-  FigureBook book;
-  std::array<double, 9> truth{};  // b(1)..b(8), degrees
-};
-
-// The targets at each station in the order their directions increase,
-// each from the first by the angles between: A: P1, B (+b1), P2 (+b8).
-GeneratedBook generateBook(const testing::RealFigure& figure, std::mt19937& random, double noise, int rounds) {
-  GeneratedBook g;
-  for (int j = 1; j <= 8; ++j) {
-    const double packed = std::stod(figure.angles[j - 1]);
-    const double d = std::floor(packed + 1e-9), mm = std::floor((packed - d) * 100 + 1e-9);
-    g.truth[j] = d + mm / 60 + ((packed - d) * 100 - mm) * 100 / 3600;
-  }
-  struct Layout {
-    Role station;
-    Role targets[3];
-    int first, second;  // the angles from target 0 to 1 and from 1 to 2
-  };
-  const Layout layouts[] = {{Role::A, {Role::P1, Role::B, Role::P2}, 1, 8},
-                            {Role::P1, {Role::B, Role::P2, Role::A}, 3, 2},
-                            {Role::B, {Role::P2, Role::A, Role::P1}, 5, 4},
-                            {Role::P2, {Role::B, Role::P1, Role::A}, 6, 7}};
-  std::normal_distribution<double> error(0, noise);
-  auto packedText = [](double deg) {
-    deg = std::fmod(deg + 720, 360.0);
-    return packedAngleText(deg);
-  };
-  for (const Layout& l : layouts) {
-    const double direction[3] = {0, g.truth[l.first], g.truth[l.first] + g.truth[l.second]};
-    for (int k = 0; k < rounds; ++k) {
-      const double setting = 180.0 / rounds * k + 0.0137 * (k + 1);  // 度盘配置
-      const double c = 7.0 / 3600;                                    // collimation, 2C = 14″
-      Round round;
-      for (int t = 0; t <= 3; ++t) {
-        const int i = t % 3;
-        const double e = error(random) / 3600, opposite = 0.5 * (t + 1) / 3600;
-        round.readings.push_back({l.targets[i], packedText(setting + direction[i] + c + e + opposite),
-                                  packedText(setting + direction[i] + 180 - c + e - opposite)});
-        if (t == 2 && k % 2 == 1) break;  // every other round left unclosed
-      }
-      g.book[l.station].push_back(round);
-    }
-  }
-  return g;
-}
-
 TEST(FieldBookFigureTest, GeneratedReadingsGiveTheObservedAngles) {
   std::mt19937 random(2026);
   for (const auto& figure : testing::kRealFigures) {
     // Readings to 0.1″ without noise: the cells' angles come back exactly.
-    GeneratedBook exact = generateBook(figure, random, 0, 2);
+    testing::GeneratedBook exact = testing::generateBook(figure, random, 0, 2);
     Figure f;
     f.book = exact.book;
     f[Detail::Grade] = "一级";
@@ -277,7 +226,7 @@ TEST(FieldBookFigureTest, GeneratedReadingsGiveTheObservedAngles) {
 
     // With 1.5″ of noise per reading, four rounds: within limits, the
     // angles within a few seconds.
-    GeneratedBook noisy = generateBook(figure, random, 1.5, 4);
+    testing::GeneratedBook noisy = testing::generateBook(figure, random, 1.5, 4);
     f.book = noisy.book;
     const FigureReduction n = reduceFigure(f);
     for (int j = 1; j <= 8; ++j) EXPECT_NEAR(*n.angles[j], noisy.truth[j], 4 * kSecond) << figure.name << j;

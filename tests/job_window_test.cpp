@@ -29,11 +29,14 @@
 #include <QtTest>
 
 #include "app/layout.h"
+#include "app/window/field_book_dialog.h"
 #include "app/window/file_writing.h"
 #include "app/window/form1.h"
 #include "app/window/job_panel.h"
 #include "app/window/report_window.h"
 #include "app/window/window_style.h"
+#include "fieldbook/book_file.h"
+#include "generated_book.h"
 #include "job/job_file.h"
 #include "offscreen_setup.h"
 #include "prompt_answerer.h"
@@ -711,6 +714,86 @@ class JobWindowTest : public QObject {
              QString::fromUtf8(kestavo::testing::kRealFigures[0].coordinates[0]));
     QVERIFY(!w.openPath(store("no-such-file.csv")));
     QVERIFY2(statusText(w).contains("无法读取"), qPrintable(statusText(w)));
+  }
+
+  // 手簿…: a round typed with key presses shows 2C as each row is typed and
+  // 超限 the moment the round goes over; the readings outlive the window.
+  void fieldBookTypedAndKept() {
+    const QString path = store("fieldbook.csv");
+    {
+      JobWindow w(path);
+      w.show();
+      QTest::mouseClick(w.panel().fieldBookButton(), Qt::LeftButton);
+      auto* book = w.findChild<FieldBookDialog*>();
+      QVERIFY(book);
+      QTRY_VERIFY(book->isVisible());
+      QCOMPARE(book->station(), Role::A);
+      book->activateWindow();
+      QTRY_VERIFY(book->isActiveWindow());
+      // 0°00′06″ / 180°00′12″: 2C −6″, shown before the next row.
+      book->reading(0, false)->setFocus();
+      typeText(book->reading(0, false), "0.0006");
+      QTest::keyClick(book->reading(0, false), Qt::Key_Return);
+      QTRY_VERIFY(book->reading(0, true)->hasFocus());
+      typeText(book->reading(0, true), "180.0012");
+      QCOMPARE(book->twoC(0)->text(), QString("-6.0″"));
+      QVERIFY(book->state()->text().startsWith("未完成"));
+      typeText(book->reading(1, false), "52.0012");
+      typeText(book->reading(1, true), "232.0017");
+      // P2's R slipped by 20″: 2C +16″ against −6″, over 18″.
+      typeText(book->reading(2, false), "87.0030");
+      typeText(book->reading(2, true), "267.0014");
+      QCOMPARE(book->state()->text(), QString("超限"));
+      QVERIFY2(book->stationLines()->text().contains("第 1 测回：2C互差 22.0″ 超限（限差 18″），重测本测回"),
+               qPrintable(book->stationLines()->text()));
+      // Put right: within the limit again.
+      book->reading(2, true)->selectAll();
+      typeText(book->reading(2, true), "267.0034");
+      QCOMPARE(book->state()->text(), QString("合格"));
+      if (qEnvironmentVariableIsSet("KESTAVO_GRAB")) book->grab().save(qEnvironmentVariable("KESTAVO_GRAB"));
+      QTest::mouseClick(book->nextRoundButton(), Qt::LeftButton);
+      QCOMPARE(book->round(), 1);
+      QTRY_VERIFY(book->reading(0, false)->hasFocus());
+      book->close();
+    }
+    JobWindow again(path);
+    const auto& rounds = again.session().figure().book[Role::A];
+    QCOMPARE(rounds.size(), std::size_t{1});  // the empty second round is not kept
+    QCOMPARE(rounds[0].readings[2].right, std::string("267.0034"));
+  }
+
+  // 填入角度 from a field book file: asks before replacing the cells that
+  // hold other values; Cancel leaves them, Yes writes all eight.
+  void fillAnglesAsksBeforeReplacing() {
+    const auto& figure = kestavo::testing::kRealFigures[1];
+    JobWindow w(store("fill.csv"));
+    w.show();
+    typeFigure(w, realFigureValues(figure));
+    cell(w, Column::B3)->setText("1.00000");
+    w.session().editCell(Column::B3, "1.00000");
+    Job job = w.session().job();
+    std::mt19937 random(7);
+    job.figures[0].book = kestavo::testing::generateBook(figure, random, 0, 2).book;
+    const QString file = store("fill-book.csv");
+    writeFile(file, writeFieldBook(job));
+    FieldBookDialog* book = w.openFieldBook();
+    QVERIFY(book->openPath(file));
+    for (const auto answer : {QMessageBox::Cancel, QMessageBox::Yes}) {
+      bool asked = false;
+      QTimer poll;
+      connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          asked = box->text().contains("b(3) 1.00000 → " + QString::fromUtf8(figure.angles[2]));
+          box->button(answer)->click();
+        }
+      });
+      poll.start(5);
+      QTest::mouseClick(book->fillButton(), Qt::LeftButton);
+      QVERIFY(asked);
+      QCOMPARE(cell(w, Column::B3)->text(),
+               answer == QMessageBox::Yes ? QString::fromUtf8(figure.angles[2]) : QString("1.00000"));
+    }
+    for (int j = 1; j <= 8; ++j) QCOMPARE(cell(w, angleColumn(j))->text(), QString::fromUtf8(figure.angles[j - 1]));
   }
 };
 

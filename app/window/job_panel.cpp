@@ -56,6 +56,7 @@ void JobPanel::build() {
   remove_ = button("RemoveFigure", QStringLiteral("删除图形"), QStringLiteral("删除图形"), this);
   open_ = button("OpenJob", QStringLiteral("打开…"), QStringLiteral("打开作业文件"), this);
   save_ = button("SaveJob", QStringLiteral("保存…"), QStringLiteral("保存作业文件"), this);
+  fieldBook_ = button("FieldBook", QStringLiteral("手簿…"), QStringLiteral("观测手簿"), this);
 
   auto* cells = new QFormLayout;
   for (const auto& info : columnSpecs()) {
@@ -102,6 +103,7 @@ void JobPanel::build() {
   auto* files = new QHBoxLayout;
   files->addWidget(open_);
   files->addWidget(save_);
+  files->addWidget(fieldBook_);
   auto* reporting = new QHBoxLayout;
   auto* gradeLabel = new QLabel(QStringLiteral("等级"), this);
   gradeLabel->setBuddy(grade_);
@@ -153,6 +155,7 @@ void JobPanel::build() {
   connect(calculate_, &QPushButton::clicked, this, [this] { actions_.calculate(); });
   connect(open_, &QPushButton::clicked, this, [this] { actions_.open(); });
   connect(save_, &QPushButton::clicked, this, [this] { actions_.save(); });
+  connect(fieldBook_, &QPushButton::clicked, this, [this] { actions_.fieldBook(); });
   connect(report_, &QPushButton::clicked, this, [this] { actions_.report(); });
   connect(details_, &QPushButton::clicked, this, [this] { editDetails(); });
   connect(import_, &QPushButton::clicked, this, [this] {

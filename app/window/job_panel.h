@@ -25,7 +25,7 @@ class JobPanel : public QGroupBox {
  public:
   // What the panel's commands do, wired when the controls are made.
   struct Actions {
-    std::function<void()> calculate, open, save, report;
+    std::function<void()> calculate, open, save, report, fieldBook;
   };
 
   JobPanel(JobSession& session, Actions actions, QWidget* parent = nullptr);
@@ -41,6 +41,7 @@ class JobPanel : public QGroupBox {
   QPushButton* openButton() { return build(), open_; }
   QPushButton* saveButton() { return build(), save_; }
   QPushButton* reportButton() { return build(), report_; }
+  QPushButton* fieldBookButton() { return build(), fieldBook_; }
   Grade grade();
   // The figure of the last calculation, drawn to scale; empty clears it.
   void showPlot(const std::string& svg);
@@ -67,6 +68,7 @@ class JobPanel : public QGroupBox {
   QPushButton* remove_ = nullptr;
   QPushButton* open_ = nullptr;
   QPushButton* save_ = nullptr;
+  QPushButton* fieldBook_ = nullptr;
   QPushButton* calculate_ = nullptr;
   QComboBox* grade_ = nullptr;
   QPushButton* report_ = nullptr;

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "app/window/commands.h"
+#include "app/window/field_book_dialog.h"
 #include "app/window/file_writing.h"
 #include "app/window/form1.h"
 #include "app/window/job_panel.h"
@@ -48,16 +49,29 @@ JobWindow::JobWindow(const QString& storePath) : storePath_(storePath) {
   setWindowTitle(QStringLiteral("Form1"));
   // A kept copy this program cannot read (another version's, a damaged
   // disk) is set aside, never overwritten.
+  // Each such copy keeps a name of its own: a second one never takes
+  // the place of the first.
+  auto setAside = [](const QString& path) {
+    QString aside = path + QStringLiteral(".unreadable");
+    for (int n = 2; QFile::exists(aside); ++n) aside = path + QStringLiteral(".unreadable.%1").arg(n);
+    QFile::rename(path, aside);
+  };
+  bookPath_ = storePath_;
+  if (bookPath_.endsWith(QStringLiteral(".csv"))) bookPath_.chop(4);
+  bookPath_ += QStringLiteral("-fieldbook.csv");
+  bool jobKept = true;
   if (auto kept = readLimited(storePath_, kMaxKeptJobBytes);
       kept && !session_.restore(std::string_view(kept->constData(), kept->size()))) {
-    // Each such copy keeps a name of its own: a second one never takes
-    // the place of the first.
-    QString aside = storePath_ + QStringLiteral(".unreadable");
-    for (int n = 2; QFile::exists(aside); ++n)
-      aside = storePath_ + QStringLiteral(".unreadable.%1").arg(n);
-    QFile::rename(storePath_, aside);
+    setAside(storePath_);
+    jobKept = false;
   }
+  // The field book belongs to the kept job's figures: without them it is
+  // set aside too.
+  if (auto kept = readLimited(bookPath_, kMaxKeptJobBytes);
+      kept && (!jobKept || !session_.restoreBook(std::string_view(kept->constData(), kept->size()))))
+    setAside(bookPath_);
   session_.setStore([this](const std::string& jobFile) { store(jobFile); });
+  session_.setBookStore([this](const std::string& bookFile) { storeBook(bookFile); });
   judgeCalculations(session_);
 
   form_ = new Form1;
@@ -65,7 +79,7 @@ JobWindow::JobWindow(const QString& storePath) : storePath_(storePath) {
   form_->setFixedSize(form_->size());
   panel_ = new JobPanel(session_,
                         {[this] { calculateFromTable(); }, [this] { openJob(); },
-                         [this] { saveJob(); }, [this] { openReport(); }},
+                         [this] { saveJob(); }, [this] { openReport(); }, [this] { openFieldBook(); }},
                         this);
   // The panel scrolls within Form1's height, so that the window, frame and
   // title bar included, fits a screen of 1280 × 720 logical pixels and
@@ -187,11 +201,34 @@ ReportWindow* JobWindow::openReport() {
   return window;
 }
 
+FieldBookDialog* JobWindow::openFieldBook() {
+  // One field book window, for the figure current when it opened.
+  if (fieldBook_) fieldBook_->close();
+  fieldBook_ = new FieldBookDialog(session_, [this] { panel_->refresh(); }, this);
+  fieldBook_->setAttribute(Qt::WA_DeleteOnClose);
+  fieldBook_->setWindowModality(Qt::WindowModal);  // the figure stays the one it shows
+  connect(fieldBook_, &QObject::destroyed, this, [this, dialog = fieldBook_] {
+    if (fieldBook_ == dialog) fieldBook_ = nullptr;
+  });
+  connect(fieldBook_, &QDialog::finished, this, [this] { panel_->refresh(); });
+  fieldBook_->show();
+  return fieldBook_;
+}
+
 // After a finished or stopped calculation the panel draws the figure, so
 // that a mirrored or misnumbered figure is seen at once.
 void JobWindow::showPlot(Outcome outcome) {
   if (outcome == Outcome::Finished || outcome == Outcome::Stopped)
     panel_->showPlot(figurePlotSvg(currentFigureReport(session_)));
+}
+
+void JobWindow::storeBook(const std::string& bookFile) {
+  if (bookFile.empty() && !QFile::exists(bookPath_)) return;
+  const QString problem = writeAtomically(bookPath_, bookFile);
+  if (!problem.isEmpty()) {
+    session_.failed("观测手簿无法保存到 " + bookPath_.toStdString() + "（" + problem.toStdString() + "）。");
+    panel_->refreshStatus();
+  }
 }
 
 void JobWindow::store(const std::string& jobFile) {

@@ -12,6 +12,7 @@ namespace kestavo::window {
 class Form1;
 class JobPanel;
 class ReportWindow;
+class FieldBookDialog;
 
 class JobWindow : public QWidget {
  public:
@@ -34,6 +35,8 @@ class JobWindow : public QWidget {
   bool savePath(const QString& path);
   // The report of the job's figures in its own window (报告…, Ctrl+R).
   ReportWindow* openReport();
+  // 手簿…: the current figure's field book in its own window.
+  FieldBookDialog* openFieldBook();
 
  private:
   void calculateFromTable();
@@ -41,10 +44,13 @@ class JobWindow : public QWidget {
   void openJob();
   void saveJob();
   void store(const std::string& jobFile);
+  void storeBook(const std::string& bookFile);
   void showPlot(Outcome outcome);
 
   JobSession session_;
   QString storePath_;
+  QString bookPath_;  // the field book kept beside the job
+  FieldBookDialog* fieldBook_ = nullptr;
   Form1* form_;
   JobPanel* panel_;
 };
