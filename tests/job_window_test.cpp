@@ -170,7 +170,7 @@ class JobWindowTest : public QObject {
       while (at && (at->focusPolicy() & Qt::TabFocus) == 0) at = at->nextInFocusChain();
       if (at) order << at->objectName();
     }
-    QStringList expected = {"FigureList", "AddFigure", "RemoveFigure", "OpenJob", "SaveJob"};
+    QStringList expected = {"FigureList", "AddFigure", "RemoveFigure", "OpenJob", "SaveJob", "FieldBook"};
     for (const auto& info : columnSpecs()) expected << QString::fromUtf8(info.control);
     expected << "CalculateFromTable";
     QCOMPARE(order, expected);
