@@ -166,7 +166,7 @@ class JobWindowTest : public QObject {
     // Tab goes through the panel in reading order.
     QStringList order;
     QWidget* at = w.panel().findChild<QWidget*>(QStringLiteral("FigureList"));
-    for (int n = 0; n < 23 && at; ++n, at = at->nextInFocusChain()) {
+    for (int n = 0; n < 24 && at; ++n, at = at->nextInFocusChain()) {
       while (at && (at->focusPolicy() & Qt::TabFocus) == 0) at = at->nextInFocusChain();
       if (at) order << at->objectName();
     }
