@@ -85,7 +85,9 @@ FieldBookRead readFieldBook(std::string_view bytes, const Job& job, std::size_t 
     std::size_t line = 0;
   };
   std::map<std::tuple<int, int, int>, RoundRows> rounds;  // (figure, station, round)
-  for (const auto& [line, fields] : table.rows) {
+  for (const CsvTable::Row& row : table.rows) {
+    const std::vector<std::string>& fields = row.fields;
+    const std::size_t line = row.line;
     auto field = [&](Key k) -> const std::string& { return fields[at[k]]; };
     auto bad = [&](Key k, const std::string& why) {
       return refused(refusedAt(line, columnText(at[k], kKeys[k]) + "“" + field(k) + "”" + why));

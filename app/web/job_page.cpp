@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "app/web/book_page.h"
 #include "report/grade.h"
 
 // clang-format off
@@ -113,6 +114,7 @@ void buildJobPanel(JobSession& session) {
     if (!session.restore(kept)) js_setAside();
     std::free(kept);
   }
+  restoreBook(session);
   session.setStore([](const std::string& jobFile) { js_store(jobFile.c_str()); });
   for (const auto& info : columnSpecs())
     js_addCell(info.control, info.label, info.kind == CellKind::Text ? 0 : 1);

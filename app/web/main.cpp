@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/web/book_page.h"
 #include "app/web/browser.h"
 #include "app/web/job_page.h"
 #include "app/web/page.h"
@@ -217,6 +218,41 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report_copy() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_report_share() {
   if (!calculating) kestavo::web::shareReport(session);
+}
+
+// The field book view.
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_book_open() {
+  if (!calculating) kestavo::web::openBook(session);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_book_close() {
+  if (!calculating) kestavo::web::closeBook(session);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_book_station(int station) {
+  if (!calculating) kestavo::web::showStation(session, station);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_book_round(int round) {
+  if (!calculating) kestavo::web::showRound(session, round);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_book_next_round() {
+  if (!calculating) kestavo::web::nextRound(session);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_book_next_station() {
+  if (!calculating) kestavo::web::nextStation(session);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_book_reading(int row, int right) {
+  if (!calculating) kestavo::web::readReading(session, row, right != 0);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_book_instrument(int index) {
+  if (!calculating) kestavo::web::chooseInstrument(session, index);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_book_fill() {
+  if (!calculating) kestavo::web::fillAngles(session);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_book_file(const char* bytes, int length, const char* name) {
+  if (!calculating) kestavo::web::openBookFile(session, std::string_view(bytes, static_cast<std::size_t>(length)), name);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_book_save() {
+  if (!calculating) kestavo::web::saveBook(session);
 }
 
 // The page is built: what waited below the table is shown.

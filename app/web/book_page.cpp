@@ -1,0 +1,205 @@
+#include "app/web/book_page.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+#include "app/web/job_page.h"
+#include "fieldbook/book_view.h"
+
+// clang-format off
+EM_JS(void, js_setText, (const char* id, const char* text), {
+  document.getElementById(UTF8ToString(id)).textContent = UTF8ToString(text);
+});
+
+// Items separated by line feeds; an item never holds one.
+EM_JS(void, js_setOptions, (const char* id, const char* items, int chosen), {
+  Kestavo.setOptions(UTF8ToString(id), UTF8ToString(items).split("\n"), chosen);
+});
+
+EM_JS(void, js_showBookRow, (int row, int shown), {
+  document.getElementById("BookRow" + row).hidden = shown === 0;
+});
+
+EM_JS(void, js_showBookState, (const char* state, int over, const char* lines), {
+  Kestavo.showBookState(UTF8ToString(state), over !== 0, UTF8ToString(lines));
+});
+
+EM_JS(void, js_openBookView, (int open), {
+  Kestavo.openBookView(open !== 0);
+});
+
+EM_JS(void, js_storeBook, (const char* text), {
+  try { localStorage.setItem("kestavo.fieldbook", UTF8ToString(text)); } catch (e) {}
+});
+
+EM_JS(char*, js_loadBook, (), {
+  let text = null;
+  try { text = localStorage.getItem("kestavo.fieldbook"); } catch (e) {}
+  return text === null ? 0 : allocateUTF8(text);
+});
+
+EM_JS(void, js_setBookAside, (), {
+  try {
+    let name = "kestavo.fieldbook.unreadable";
+    for (let n = 2; localStorage.getItem(name) !== null; ++n) name = "kestavo.fieldbook.unreadable." + n;
+    localStorage.setItem(name, localStorage.getItem("kestavo.fieldbook"));
+  } catch (e) {}
+});
+
+EM_JS(int, js_confirmBook, (const char* question), {
+  return window.confirm(UTF8ToString(question)) ? 1 : 0;
+});
+
+EM_JS(char*, js_bookValue, (const char* id), {
+  return allocateUTF8(document.getElementById(UTF8ToString(id)).value);
+});
+
+EM_JS(void, js_setBookValue, (const char* id, const char* text), {
+  const e = document.getElementById(UTF8ToString(id));
+  const value = UTF8ToString(text);
+  if (e.value !== value) e.value = value;
+});
+// clang-format on
+
+namespace kestavo::web {
+namespace {
+
+constexpr int kRows = 4;  // three targets and the closing one
+constexpr InstrumentClass kClasses[] = {InstrumentClass::One, InstrumentClass::Two, InstrumentClass::Six};
+
+Role station_ = Role::A;
+int round_ = 0;
+
+std::string id(const char* what, int row) { return std::string(what) + std::to_string(row + 1); }
+
+void show(const JobSession& session) {
+  const Figure& figure = session.figure();
+  std::string stations;
+  for (Role r : kRoles) stations += (r == Role::A ? "" : "\n") + roleLabel(figure, r);
+  js_setOptions("BookStation", stations.c_str(), static_cast<int>(station_));
+  std::string rounds;
+  const auto& typed = figure.book[station_];
+  for (std::size_t i = 0; i < typed.size(); ++i)
+    rounds += (i ? "\n" : "") + ("第 " + std::to_string(i + 1) + " 测回");
+  js_setOptions("BookRound", rounds.c_str(), round_);
+  int instrument = 0;
+  while (kClasses[instrument] != instrumentClassOf(figure)) ++instrument;
+  std::string classes;
+  for (InstrumentClass c : kClasses) classes += (classes.empty() ? "" : "\n") + instrumentClassName(c);
+  js_setOptions("InstrumentClass", classes.c_str(), instrument);
+
+  const BookRoundView view = roundView(figure, station_, round_);
+  js_setText("BookTitle", view.title.c_str());
+  js_setText("BookLimits", view.limits.c_str());
+  for (int row = 0; row < kRows; ++row) {
+    const bool shown = row < static_cast<int>(view.rows.size());
+    js_showBookRow(row + 1, shown ? 1 : 0);
+    if (!shown) continue;
+    const BookRowView& r = view.rows[row];
+    js_setText(id("BookTarget", row).c_str(), r.target.c_str());
+    js_setBookValue(id("BookL", row).c_str(), r.left.c_str());
+    js_setBookValue(id("BookR", row).c_str(), r.right.c_str());
+    js_setText(id("Book2C", row).c_str(), r.twoC.c_str());
+    js_setText(id("BookMean", row).c_str(), r.mean.c_str());
+    js_setText(id("BookReduced", row).c_str(), (r.problem.empty() ? r.reduced : r.problem).c_str());
+  }
+  js_setText("BookMarks", view.marks.c_str());
+  std::string lines;
+  for (const std::string& line : view.station) lines += (lines.empty() ? "" : "\n") + line;
+  js_showBookState(view.state.c_str(), view.over ? 1 : 0, lines.c_str());
+  js_setText("BookStatus", session.status().c_str());
+  showStatus(session);
+}
+
+}  // namespace
+
+void restoreBook(JobSession& session) {
+  if (char* kept = js_loadBook()) {
+    if (!session.restoreBook(kept)) js_setBookAside();
+    std::free(kept);
+  }
+  session.setBookStore([](const std::string& book) { js_storeBook(book.c_str()); });
+}
+
+void openBook(JobSession& session) {
+  station_ = Role::A;
+  round_ = session.enterStation(station_);
+  show(session);
+  js_openBookView(1);
+}
+
+void closeBook(JobSession& session) {
+  session.leaveStation(station_);
+  js_openBookView(0);
+  showJob(session);
+}
+
+void showStation(JobSession& session, int station) {
+  if (station < 0 || station > 3) return;
+  session.leaveStation(station_);
+  station_ = kRoles[station];
+  round_ = session.enterStation(station_);
+  show(session);
+}
+
+void showRound(JobSession& session, int round) {
+  if (round < 0 || round >= static_cast<int>(session.figure().book[station_].size())) return;
+  round_ = round;
+  show(session);
+}
+
+void nextRound(JobSession& session) {
+  round_ = session.nextRound(station_, round_);
+  show(session);
+}
+
+void nextStation(JobSession& session) { showStation(session, (static_cast<int>(station_) + 1) % 4); }
+
+void readReading(JobSession& session, int row, bool right) {
+  if (row < 0 || row >= kRows) return;
+  char* value = js_bookValue(id(right ? "BookR" : "BookL", row).c_str());
+  session.editReading(station_, round_, row, right, value);
+  std::free(value);
+  show(session);
+}
+
+void chooseInstrument(JobSession& session, int index) {
+  if (index < 0 || index > 2) return;
+  session.editDetail(Detail::InstrumentClass, instrumentClassKey(kClasses[index]));
+  show(session);
+}
+
+void fillAngles(JobSession& session) {
+  const FigureReduction reduction = reduceFigure(session.figure());
+  const std::string question = fillQuestion(session.figure(), reduction);
+  if (!question.empty() && !js_confirmBook(question.c_str())) {
+    session.tell("没有填入角度：角度格保持原样。");
+  } else {
+    session.fillAngles(reduction.packed, fillShortfall(reduction));
+    showJob(session);
+  }
+  show(session);
+}
+
+void openBookFile(JobSession& session, std::string_view bytes, const std::string& name) {
+  if (!session.bookProblem(bytes, name) &&
+      (!session.jobHasReadings() || js_confirmBook(session.bookQuestion(name).c_str()))) {
+    session.leaveStation(station_);
+    session.openBook(bytes, name);
+    round_ = session.enterStation(station_);
+  } else if (session.jobHasReadings() && !session.bookProblem(bytes, name)) {
+    session.tell("没有打开 " + name + "：手簿保持原样。");
+  }
+  show(session);
+}
+
+void saveBook(JobSession& session) {
+  const std::string name = session.bookSaveName();
+  const std::string text = session.bookText();
+  downloadFile(name, text);
+  session.bookSaved("浏览器的下载文件夹（" + name + "）", text.size());
+  show(session);
+}
+
+}  // namespace kestavo::web
