@@ -12,6 +12,8 @@ import sys
 import tempfile
 import unittest
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import field_book_maker  # noqa: E402
 import ezdxf
 import openpyxl
 
@@ -206,6 +208,68 @@ class HandOverTest(unittest.TestCase):
         with open(out) as f:
             self.assertEqual(f.read(), "before")
         self.assertEqual(sorted(os.listdir(self.folder.name)), ["comma.csv", "job.csv", "points.dat"])
+
+
+    def test_field_book_in_the_reports(self):
+        """--fieldbook: a book made apart from the program for each of the
+        five figures gives back their B cells; one slipped reading marks its
+        station 超限 without changing the exit status; the 6″ class has no
+        2C; a round missing a target refuses the book with its line."""
+        figures = [f[0] for f in real_figures()]
+        job = self.write("book-job.csv", figures)
+        book_rows = []
+        for n, cells in enumerate(figures, 1):
+            book_rows += field_book_maker.rows(cells[9:17], rounds=2, figure=n)
+        book = os.path.join(self.folder.name, "book.csv")
+        with open(book, "w", encoding="utf-8", newline="") as f:
+            f.write(field_book_maker.book_file(book_rows))
+
+        def csv_rows(*args):
+            done = self.run_report("--format", "csv", "--grade", "一级", *args)
+            values = {}
+            for line in done.stdout.decode("utf-8-sig").splitlines()[1:]:
+                figure, key, value, unit = line.split(",")
+                values[(int(figure), key)] = (value, unit)
+            return done.returncode, values
+
+        plain, _ = csv_rows(job)
+        status, values = csv_rows("--fieldbook", book, job)
+        self.assertEqual(status, plain)
+        for n, cells in enumerate(figures, 1):
+            for j in range(1, 9):
+                self.assertEqual(values[(n, "fb.B%d" % j)], (cells[8 + j], "text"), (cells[0], j))
+            for s in ["A", "P1", "B", "P2"]:
+                self.assertEqual(values[(n, "fb.%s.rounds" % s)], ("2", "count"))
+                self.assertEqual(values[(n, "fb.%s.2c" % s)][1], "s")
+                for check in ["2c", "closure", "spread"]:
+                    self.assertEqual(values[(n, "check.fb.%s.%s" % (s, check))][0], "合格", (cells[0], s, check))
+                self.assertEqual(values[(n, "check.fb.%s.rounds" % s)][0], "足够")
+        # 2C is 14″ and the opposite errors, 15″ to 18″ in a closed round;
+        # the closure is L's 1.5″ of them.
+        self.assertAlmostEqual(float(values[(1, "fb.A.2c")][0]), 3, places=6)
+        self.assertAlmostEqual(float(values[(1, "fb.A.closure")][0]), 1.5, places=6)
+
+        slipped = field_book_maker.rows(figures[0][9:17], rounds=2, figure=1, slip=("P2", 2, "A", 300))
+        with open(book, "w", encoding="utf-8", newline="") as f:
+            f.write(field_book_maker.book_file(slipped))
+        status, values = csv_rows("--fieldbook", book, job)
+        self.assertEqual(status, plain)
+        self.assertEqual(values[(1, "check.fb.P2.2c")][0], "超限")
+        self.assertEqual(values[(1, "check.fb.A.2c")][0], "合格")
+        self.assertNotEqual(values[(1, "fb.B7")][0], figures[0][15])
+        status, values = csv_rows("--fieldbook", book, "--instrument", "6", job)
+        self.assertEqual(values[(1, "fb.A.2c")], ("", "s"))
+        self.assertNotIn((1, "check.fb.A.2c"), values)
+        html = self.run_report("--format", "html", "--fieldbook", book, job).stdout.decode("utf-8")
+        self.assertIn("观测手簿", html)
+        self.assertIn("第 2 测回：2C互差", html)
+
+        broken = [r for r in slipped if not (r[1] == "B" and r[2] == "2" and r[3] == "P1")]
+        with open(book, "w", encoding="utf-8", newline="") as f:
+            f.write(field_book_maker.book_file(broken))
+        done = self.run_report("--fieldbook", book, job)
+        self.assertEqual(done.returncode, 1)
+        self.assertIn("测站 B 第 2 测回缺照准 P1", done.stderr.decode("utf-8"))
 
 
 if __name__ == "__main__":
