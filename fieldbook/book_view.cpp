@@ -56,7 +56,7 @@ std::string directionText(double degrees) {
 
 std::string roleLabel(const Figure& figure, Role role) {
   const std::string& name = pointName(figure, role);
-  return name.empty() ? roleName(role) : std::string(roleName(role)) + " " + name;
+  return name.empty() || name == roleName(role) ? roleName(role) : std::string(roleName(role)) + " " + name;
 }
 
 std::string limitsText(Grade grade, InstrumentClass c) {

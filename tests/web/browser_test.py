@@ -29,6 +29,9 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.select import Select
 from selenium.webdriver.support.ui import WebDriverWait
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import field_book_maker  # noqa: E402
+
 PAGE = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build-web/kestavo.html")
 SCREENSHOT = sys.argv[2] if len(sys.argv) > 2 else None
 # Every folder the tests make (browser profiles, downloads, served copies),
@@ -1143,6 +1146,76 @@ class PhoneViewTest(unittest.TestCase):
         self.assertEqual(self.target_problems(), [])
         self.assertEqual(self.small_texts(), [])
         self.assertEqual(serious_violations(self.driver), [], "the report shown")
+
+    def _accept_alert(self):
+        def alert():
+            try:
+                a = self.driver.switch_to.alert
+                a.text  # raises while there is none
+                return a
+            except Exception:
+                return None
+        self.page.wait(lambda: alert() is not None, "the question")
+        question = alert().text
+        alert().accept()
+        return question
+
+    def test_the_field_book_typed_in_the_field(self):
+        """手簿… on the phone: a round typed with key presses shows 2C as each
+        reading is typed and 超限 when the round goes over; the readings
+        survive a reload; a book for the whole figure fills B1..B8, asking
+        before it replaces a value."""
+        p = self.page
+        values, _ = real_figures()[0]
+        values = list(values)
+        values[11] = "1.00000"  # b(3) typed wrong
+        for cell, value in zip(CELLS, values):
+            self.driver.find_element(By.ID, cell).send_keys(value)
+        self.driver.find_element(By.ID, "FieldBook").click()
+        p.wait(lambda: self.visible("BookL1"), "the field book")
+        self.assertFalse(self.visible("jobPanel"))
+        self.assertEqual(self.driver.find_element(By.ID, "BookL1").get_attribute("inputmode"), "decimal")
+        text = lambda i: p.js("return document.getElementById(arguments[0]).textContent", i)
+        # A at P1: 0°00′06″ / 180°00′12″, then Enter moves on to R.
+        self.driver.find_element(By.ID, "BookL1").send_keys("0.0006", Keys.ENTER)
+        self.assertEqual(p.js("return document.activeElement.id"), "BookR1")
+        self.driver.switch_to.active_element.send_keys("180.0012")
+        p.wait(lambda: text("Book2C1") == "-6.0″", "2C as the reading is typed")
+        self.assertEqual(text("BookMean1"), "0°00′09.0″")
+        self.assertTrue(text("BookState").startswith("未完成"))
+        for row, (left, right) in enumerate([("52.0012", "232.0017"), ("87.0030", "267.0014")], 2):
+            self.driver.find_element(By.ID, "BookL%d" % row).send_keys(left)
+            self.driver.find_element(By.ID, "BookR%d" % row).send_keys(right)
+        # P2's R slipped by 20″: 2C +16″ against −6″.
+        p.wait(lambda: text("BookState") == "超限", "超限 as the round goes over")
+        self.assertIn("第 1 测回：2C互差 22.0″ 超限（限差 18″），重测本测回", text("BookStationLines"))
+        self.assertEqual(self.beyond_the_screen(), [])
+        self.assertEqual(self.small_texts(), [])
+        self.assertEqual(self.target_problems(), [])
+        self.assertEqual(serious_violations(self.driver), [], "the field book")
+        if os.environ.get("KESTAVO_BOOK_SHOT"):
+            self.driver.find_element(By.ID, "BookL1").click()
+            self.driver.save_screenshot(os.environ["KESTAVO_BOOK_SHOT"])
+
+        # Kept across a reload.
+        self.page = p = Page(self.driver)
+        self.driver.find_element(By.ID, "FieldBook").click()
+        p.wait(lambda: p.js("return document.getElementById('BookR3').value") == "267.0014", "the kept readings")
+
+        # A book for the whole figure, then 填入角度.
+        path = os.path.join(SCRATCH, "book.csv")
+        with open(path, "w", encoding="utf-8", newline="") as f:
+            f.write(field_book_maker.book_file(field_book_maker.rows(real_figures()[0][0][9:17])))
+        self.driver.find_element(By.ID, "BookFile").send_keys(path)
+        self.assertIn("替换全部读数", self._accept_alert())
+        p.wait(lambda: "已打开观测手簿" in text("BookStatus"), "the book to be read")
+        self.driver.find_element(By.ID, "FillAngles").click()
+        self.assertIn("b(3) 1.00000 → " + real_figures()[0][0][11], self._accept_alert())
+        p.wait(lambda: "已由观测手簿填入角度" in text("BookStatus"), "the angles")
+        self.driver.find_element(By.ID, "CloseBook").click()
+        p.wait(lambda: self.visible("jobPanel"), "the job again")
+        self.assertEqual([p.js("return document.getElementById(arguments[0]).value", c) for c in CELLS[9:17]],
+                         real_figures()[0][0][9:17])
 
     def test_the_window_is_one_tap_away_with_its_prompts(self):
         p = self.page
