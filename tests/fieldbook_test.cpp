@@ -11,7 +11,6 @@
 #include "fieldbook/checks.h"
 #include "fieldbook/reduction.h"
 #include "job/job_session.h"
-#include "job/text_encoding.h"
 #include "generated_book.h"
 #include "real_figures.h"
 
@@ -303,11 +302,10 @@ TEST(FieldBookFileTest, RoundTripAndRefusals) {
   EXPECT_TRUE((*back.books)[0].empty());
 
   // Columns in another order, points by name, GB18030, LF.
-  const std::string utf8 = "R,L,target,station,figure,round\n180.0012,0.0006,西岭,东山,2,1\n232.0017,52.0012,B,东山,2,1\n"
-                           "267.0038,87.0030,P2,A,2,1\n";
-  const auto gb = utf8ToGb18030(utf8);
-  ASSERT_TRUE(gb);
-  const FieldBookRead named = readFieldBook(*gb, job);
+  // 西岭 and 东山 as GB18030 writes them.
+  const std::string gb = "R,L,target,station,figure,round\n180.0012,0.0006,\xCE\xF7\xC1\xEB,\xB6\xAB\xC9\xBD,2,1\n"
+                         "232.0017,52.0012,B,\xB6\xAB\xC9\xBD,2,1\n267.0038,87.0030,P2,A,2,1\n";
+  const FieldBookRead named = readFieldBook(gb, job);
   ASSERT_TRUE(named.books) << named.problem;
   const auto& round = (*named.books)[1][Role::A].at(0);
   EXPECT_EQ(round.readings[0], (Reading{Role::P1, "0.0006", "180.0012"}));
