@@ -13,7 +13,7 @@ namespace {
 constexpr std::string_view kStopPrefix = "计算中止：";
 
 // The local time of day, "16:05:12".
-std::string clockText() { return localTimeText("%H:%M:%S"); }
+std::string clockText() { return localClockText(); }
 
 }  // namespace
 

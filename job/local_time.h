@@ -4,8 +4,10 @@
 
 namespace kestavo {
 
-// Now, in the local time zone, formatted by strftime: "%H:%M:%S" gives
-// "16:05:12".
-std::string localTimeText(const char* format);
+// Now, in the local time zone: "16:05:12".
+std::string localClockText();
+
+// Now, in the local time zone: "2026-12-13 16:05:12".
+std::string localDateTimeText();
 
 }  // namespace kestavo

@@ -4,7 +4,7 @@
 
 namespace kestavo {
 
-std::string localDateTime() { return localTimeText("%Y-%m-%d %H:%M:%S"); }
+std::string localDateTime() { return localDateTimeText(); }
 
 namespace {
 
