@@ -62,6 +62,11 @@ HEADER = "name,Xa,Ya,Xb,Yb,N1,N2,N3,N4,B1,B2,B3,B4,B5,B6,B7,B8"
 COLUMN_KEYS = HEADER.split(",")
 CELLS = ["FigureName", "EntryXa", "EntryYa", "EntryXb", "EntryYb", "EntryN1", "EntryN2", "EntryN3",
          "EntryN4"] + ["EntryB%d" % i for i in range(1, 9)]
+# A round at station A (P1, B, P2) with P2's face-right reading slipped by
+# 20″: its 2C is +16″ against −6″ and −5″, over 一级's 18″ (worked by hand).
+SLIPPED_ROUND = [("0.0006", "180.0012"), ("52.0012", "232.0017"), ("87.0030", "267.0014")]
+SLIPPED_ROUND_2C = ["-6.0″", "-5.0″", "16.0″"]
+SLIPPED_ROUND_ADVICE = "第 1 测回：2C互差 22.0″ 超限（限差 18″），重测本测回"
 WORKED_FIGURE = ["示例", "1000", "1000", "1000", "2000", "P1", "B", "P2", "A",
                  "45.0004", "45.0000", "45.0000", "45.0000", "45.0000", "45.0000", "45.0000", "45.0002"]
 
@@ -1183,12 +1188,12 @@ class PhoneViewTest(unittest.TestCase):
         p.wait(lambda: text("Book2C1") == "-6.0″", "2C as the reading is typed")
         self.assertEqual(text("BookMean1"), "0°00′09.0″")
         self.assertTrue(text("BookState").startswith("未完成"))
-        for row, (left, right) in enumerate([("52.0012", "232.0017"), ("87.0030", "267.0014")], 2):
+        for row, (left, right) in enumerate(SLIPPED_ROUND[1:], 2):
             self.driver.find_element(By.ID, "BookL%d" % row).send_keys(left)
             self.driver.find_element(By.ID, "BookR%d" % row).send_keys(right)
-        # P2's R slipped by 20″: 2C +16″ against −6″.
         p.wait(lambda: text("BookState") == "超限", "超限 as the round goes over")
-        self.assertIn("第 1 测回：2C互差 22.0″ 超限（限差 18″），重测本测回", text("BookStationLines"))
+        self.assertEqual([text("Book2C%d" % i) for i in (1, 2, 3)], SLIPPED_ROUND_2C)
+        self.assertIn(SLIPPED_ROUND_ADVICE, text("BookStationLines"))
         self.assertEqual(self.beyond_the_screen(), [])
         self.assertEqual(self.small_texts(), [])
         self.assertEqual(self.target_problems(), [])
@@ -1396,6 +1401,28 @@ class WebKitTest(unittest.TestCase):
         finally:
             self.driver.switch_to.default_content()
 
+    def test_a_round_typed_in_the_field_book(self):
+        self.fresh_page()
+        self.driver.get(self.address + "phone.html")
+        self.driver.switch_to.frame(self.driver.find_element(By.ID, "phone"))
+        try:
+            page = Page.__new__(Page)
+            page.d = self.driver
+            page.wait(lambda: page.js("return document.body.dataset.ready") == "yes", "the page in the frame")
+            text = lambda i: page.js("return document.getElementById(arguments[0]).textContent", i)
+            self.driver.find_element(By.ID, "FieldBook").click()
+            page.wait(lambda: page.js("return document.getElementById('BookL1').getBoundingClientRect().width > 0"),
+                      "the field book")
+            for row, (left, right) in enumerate(SLIPPED_ROUND, 1):
+                self.driver.find_element(By.ID, "BookL%d" % row).send_keys(left)
+                self.driver.find_element(By.ID, "BookR%d" % row).send_keys(right)
+            page.wait(lambda: text("BookState") == "超限", "超限 as the round goes over")
+            self.assertEqual([text("Book2C%d" % i) for i in (1, 2, 3)], SLIPPED_ROUND_2C)
+            self.assertIn(SLIPPED_ROUND_ADVICE, text("BookStationLines"))
+            self.assertEqual(page.js("return document.documentElement.scrollWidth"), 390)
+        finally:
+            self.driver.switch_to.default_content()
+
 
 FIREFOX = "/usr/bin/firefox-esr"
 FIREFOX_DRIVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "firefox_driver.mjs")
@@ -1427,6 +1454,18 @@ class FirefoxTest(unittest.TestCase):
         self.assertEqual(len(phone["results"]), 21)
         self.assertEqual(phone["results"], {k: texts[k] for k in phone["results"]})
         self.assertLessEqual(phone["scrollWidth"], 390)
+
+    def test_a_round_typed_in_the_field_book(self):
+        runs = [{"kind": "book", "readings": SLIPPED_ROUND, "width": 390, "height": 844}]
+        done = subprocess.run(["node", FIREFOX_DRIVER, PAGE], input=json.dumps(runs), capture_output=True,
+                              text=True, timeout=600)
+        self.assertEqual(done.returncode, 0, done.stderr[-2000:])
+        book = json.loads(done.stdout)[0]
+        self.assertEqual(book["book"]["twoC"], SLIPPED_ROUND_2C)
+        self.assertEqual(book["book"]["means"][0], "0°00′09.0″")
+        self.assertEqual(book["book"]["state"], "超限")
+        self.assertIn(SLIPPED_ROUND_ADVICE, book["book"]["lines"])
+        self.assertLessEqual(book["scrollWidth"], 390)
 
 
 if __name__ == "__main__":

@@ -6,7 +6,10 @@
 // A run: {"kind": "prompts", "replies": [...]} answers the window's prompts
 // (each reply typed and confirmed with Enter); {"kind": "table", "values":
 // [...], "width": 390, "height": 844} types a figure into the table at that
-// size and presses 按表计算.
+// size and presses 按表计算; {"kind": "book", "readings": [[L, R], ...],
+// "width": 390, "height": 844} opens 手簿… and types the first round at
+// station A with key presses, reporting what the view shows once the last
+// row is reduced.
 import { readFileSync } from "node:fs";
 import puppeteer from "puppeteer-core";
 
@@ -35,6 +38,12 @@ const shown = (page) => page.evaluate(() => {
   return {
     fields, results, scrollWidth: document.documentElement.scrollWidth,
     windowShown: document.getElementById("form1").getBoundingClientRect().width > 0,
+    book: {
+      state: document.getElementById("BookState").textContent,
+      twoC: [1, 2, 3].map((i) => document.getElementById("Book2C" + i).textContent),
+      means: [1, 2, 3].map((i) => document.getElementById("BookMean" + i).textContent),
+      lines: document.getElementById("BookStationLines").textContent,
+    },
   };
 });
 
@@ -56,6 +65,16 @@ for (const run of runs) {
       await page.click("#promptOk");
     }
     await page.waitForFunction(() => document.body.dataset.busy === "no", { timeout: 20000 });
+  } else if (run.kind === "book") {
+    await page.click("#FieldBook");
+    await page.waitForFunction(() => document.getElementById("BookL1").getBoundingClientRect().width > 0,
+      { timeout: 20000 });
+    for (const [i, [left, right]] of run.readings.entries()) {
+      await page.type(`#BookL${i + 1}`, left);
+      await page.type(`#BookR${i + 1}`, right);
+    }
+    await page.waitForFunction((n) => document.getElementById("BookMean" + n).textContent !== "",
+      { timeout: 20000 }, run.readings.length);
   } else {
     for (const [i, value] of run.values.entries())
       await page.evaluate((id, text) => {
