@@ -77,8 +77,11 @@ std::string limitsText(Grade grade, InstrumentClass c) {
 }
 
 BookRoundView roundView(const Figure& figure, Role station, int round) {
+  return roundView(figure, reduceFigure(figure), station, round);
+}
+
+BookRoundView roundView(const Figure& figure, const FigureReduction& reduction, Role station, int round) {
   BookRoundView view;
-  const FigureReduction reduction = reduceFigure(figure);
   const int s = static_cast<int>(station);
   const ReducedStation& reduced = reduction.stations[s];
   const StationChecks& checks = reduction.checks[s];

@@ -56,6 +56,9 @@ struct BookRoundView {
   std::string limits;
 };
 // The view of a round; `round` out of range gives the station's lines only.
+// With `reduction`, the figure as already reduced (by a report's grade, say),
+// whose limits the round's marks then follow.
+BookRoundView roundView(const Figure& figure, const FigureReduction& reduction, Role station, int round);
 BookRoundView roundView(const Figure& figure, Role station, int round);
 
 // 填入角度: the question to ask first, naming the cells that hold another

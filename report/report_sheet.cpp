@@ -67,7 +67,7 @@ SheetSection fieldBook(const Report& r) {
     const int k = static_cast<int>(station);
     const auto& rounds = r.typed.book[station];
     if (rounds.empty()) continue;
-    const BookRoundView summary = roundView(r.typed, station, -1);
+    const BookRoundView summary = roundView(r.typed, book, station, -1);
     const StationChecks& c = book.checks[k];
     std::string line = "测站 " + roleLabel(r.typed, station) + "：" + summary.station.front();
     auto largest = [&](const char* what, const std::optional<Check>& check) {
@@ -82,7 +82,7 @@ SheetSection fieldBook(const Report& r) {
     for (const std::string& advice : c.advice) s.lines.push_back("　" + advice);
     if (!book.stations[k].problem.empty()) s.lines.push_back("　" + book.stations[k].problem);
     for (std::size_t i = 0; i < rounds.size(); ++i) {
-      const BookRoundView v = roundView(r.typed, station, static_cast<int>(i));
+      const BookRoundView v = roundView(r.typed, book, station, static_cast<int>(i));
       for (std::size_t row = 0; row < v.rows.size(); ++row) {
         const BookRowView& w = v.rows[row];
         s.table.rows.push_back({row == 0 ? roleLabel(r.typed, station) : "", row == 0 ? std::to_string(i + 1) : "",

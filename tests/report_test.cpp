@@ -16,6 +16,7 @@
 #include "report/report_csv.h"
 #include "report/report_format.h"
 #include "report/report_render.h"
+#include "report/report_sheet.h"
 #include "stop_cases.h"
 #include "tests/real_figure_reports.h"
 #include "tests/real_figure_job.h"
@@ -189,6 +190,35 @@ TEST(ReportTest, AFigureWithAnUnusableCellIsReportedWithoutCalculating) {
   EXPECT_FALSE(rows.count("check.w11"));
   EXPECT_EQ(rows.at("Text1").value, "");
   EXPECT_NE(reportText(report).find("本图形未能计算：B点横座标 Yb：未填写。"), std::string::npos);
+}
+
+// The field book judged by the report's grade, not the figure's own: one
+// round at A whose 2C互差 is 15″ (2″ class) is over 四等's 13″ and within
+// 一级's 18″, in the round's row and in the station's line alike.
+TEST(ReportTest, FieldBookJudgedByTheReportsGrade) {
+  Figure f = figureOf(kRealFigures[0]);
+  f.book[Role::A] = {{{{Role::P1, "0.0000", "180.0000"}, {Role::B, "52.0015", "232.0000"},
+                       {Role::P2, "87.0000", "267.0000"}}}};
+  auto section = [](const Report& r) {
+    for (const SheetSection& s : reportSheet(r).sections)
+      if (s.title.find("观测手簿") != std::string::npos) return s;
+    ADD_FAILURE() << "no 观测手簿";
+    return SheetSection{};
+  };
+  const struct {
+    Grade grade;
+    const char* mark;
+  } cases[] = {{Grade::Fourth, "超限"}, {Grade::FirstClass, "合格"}};
+  for (const auto& c : cases) {
+    const SheetSection s = section(reportOf(f, c.grade));
+    std::string station, round;
+    for (const std::string& line : s.lines)
+      if (line.rfind("测站 A", 0) == 0) station = line;
+    for (const auto& row : s.table.rows)
+      if (row[2] == "检核") round = row[3];
+    EXPECT_NE(station.find(std::string("2C互差最大 15.0″ ") + c.mark), std::string::npos) << station;
+    EXPECT_EQ(round, std::string("2C互差 15.0″ ") + c.mark) << gradeLimits(c.grade).name;
+  }
 }
 
 TEST(ReportTest, ExactlyClosingFigureHasNoRelativeError) {
