@@ -2,6 +2,7 @@
 
 #include <map>
 #include <tuple>
+#include <utility>
 
 #include "entry/reply_number.h"
 
@@ -68,7 +69,7 @@ std::string writeFieldBook(const Job& job) {
 
 FieldBookRead readFieldBook(std::string_view bytes, const Job& job, std::size_t maxBytes) {
   auto refused = [](std::string problem) { return FieldBookRead{std::nullopt, std::move(problem)}; };
-  const CsvTable table = readCsvTable(bytes, maxBytes);
+  CsvTable table = readCsvTable(bytes, maxBytes);
   if (!table.problem.empty()) return refused(table.problem);
   int at[6];
   std::string twice;
@@ -85,8 +86,8 @@ FieldBookRead readFieldBook(std::string_view bytes, const Job& job, std::size_t 
     std::size_t line = 0;
   };
   std::map<std::tuple<int, int, int>, RoundRows> rounds;  // (figure, station, round)
-  for (const CsvTable::Row& row : table.rows) {
-    const std::vector<std::string>& fields = row.fields;
+  for (CsvTable::Row& row : table.rows) {
+    std::vector<std::string>& fields = row.fields;
     const std::size_t line = row.line;
     auto field = [&](Key k) -> const std::string& { return fields[at[k]]; };
     auto bad = [&](Key k, const std::string& why) {
@@ -104,11 +105,13 @@ FieldBookRead readFieldBook(std::string_view bytes, const Job& job, std::size_t 
     if (!target) return bad(KTarget, "不是 A、P1、B、P2，也不是该图形的点名");
     if (*target == *station) return bad(KTarget, "就是测站本身");
     RoundRows& rows = rounds[{*figure, static_cast<int>(*station), *round}];
-    rows.round.readings.push_back({*target, field(KLeft), field(KRight)});
+    rows.round.readings.push_back({*target, std::move(fields[at[KLeft]]), std::move(fields[at[KRight]])});
     rows.line = line;
   }
+  // A book of thousands of figures: the table's memory goes before the books are made.
+  std::vector<CsvTable::Row>().swap(table.rows);
   std::vector<FigureBook> books(job.figures.size());
-  for (const auto& [key, rows] : rounds) {
+  for (auto& [key, rows] : rounds) {
     const auto [figure, station, round] = key;
     const auto& readings = rows.round.readings;
     // The three other points once each, the first again to close.
@@ -128,7 +131,7 @@ FieldBookRead readFieldBook(std::string_view bytes, const Job& job, std::size_t 
       return refused(refusedAt(rows.line, "：图形 " + std::to_string(figure) + " 测站 " +
                                               roleName(static_cast<Role>(station)) + " 第 " +
                                               std::to_string(round) + " 测回" + wrong));
-    books[figure - 1][static_cast<Role>(station)].push_back(rows.round);
+    books[figure - 1][static_cast<Role>(station)].push_back(std::move(rows.round));
   }
   return {std::move(books), ""};
 }
