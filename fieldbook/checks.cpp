@@ -35,14 +35,6 @@ constexpr RoundsRow kRounds[] = {
 
 bool fourthOrAbove(Grade g) { return g == Grade::Second || g == Grade::Third || g == Grade::Fourth; }
 
-// Into (−180°, 180°].
-double around(double degrees) {
-  double d = std::fmod(degrees, 360.0);
-  if (d > 180) d -= 360;
-  if (d <= -180) d += 360;
-  return d;
-}
-
 double shown(double seconds) { return std::round(seconds * 10) / 10; }
 
 std::string limitText(double limit) {
@@ -158,7 +150,7 @@ StationChecks checkStation(const ReducedStation& station, Grade grade, Instrumen
       if (!round.complete) continue;
       for (const ReducedDirection& d : round.directions)
         if (d.target == target && d.hasReduced) {
-          const double off = std::fabs(around(d.reduced - *station.meanDirection[t]));
+          const double off = std::fabs(aroundZero(d.reduced - *station.meanDirection[t]));
           if (off > worst) worst = off, farthest = i;
           break;
         }

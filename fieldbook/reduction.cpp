@@ -13,14 +13,6 @@ namespace {
 
 constexpr double kSecondsPerDegree = 3600;
 
-// Into (−180°, 180°].
-double around(double degrees) {
-  double d = std::fmod(degrees, 360.0);
-  if (d > 180) d -= 360;
-  if (d <= -180) d += 360;
-  return d;
-}
-
 // Into [0°, 360°).
 double direction(double degrees) {
   double d = std::fmod(degrees, 360.0);
@@ -87,7 +79,7 @@ ReducedRound reduceRound(Role station, const Round& round) {
     left[i] = *l;
     right[i] = *rr;
     d.read = true;
-    const double twoC = around(*l - *rr - 180);  // the ± nearest 0
+    const double twoC = aroundZero(*l - *rr - 180);  // the ± nearest 0
     d.twoC = twoC * kSecondsPerDegree;
     d.mean = direction(*l - twoC / 2);
   }
@@ -96,9 +88,9 @@ ReducedRound reduceRound(Role station, const Round& round) {
   out.closed = dirs.size() == 4 && dirs[0].read && dirs[3].read;
   double first = dirs[0].mean;
   if (out.closed) {
-    out.closureLeft = around(left[3] - left[0]) * kSecondsPerDegree;
-    out.closureRight = around(right[3] - right[0]) * kSecondsPerDegree;
-    first = direction(first + around(dirs[3].mean - first) / 2);
+    out.closureLeft = aroundZero(left[3] - left[0]) * kSecondsPerDegree;
+    out.closureRight = aroundZero(right[3] - right[0]) * kSecondsPerDegree;
+    first = direction(first + aroundZero(dirs[3].mean - first) / 2);
   }
   if (dirs[0].read)
     for (ReducedDirection& d : dirs) {
@@ -122,6 +114,13 @@ ReducedRound reduceRound(Role station, const Round& round) {
 
 }  // namespace
 
+double aroundZero(double degrees) {
+  double d = std::fmod(degrees, 360.0);
+  if (d > 180) d -= 360;
+  if (d <= -180) d += 360;
+  return d;
+}
+
 ReducedStation reduceStation(Role station, const std::vector<Round>& rounds) {
   ReducedStation out{station};
   std::array<std::vector<double>, 4> values;  // reduced directions per target, degrees
@@ -144,7 +143,7 @@ ReducedStation reduceStation(Role station, const std::vector<Round>& rounds) {
     const double base = values[t].front();
     double lo = 0, hi = 0, sum = 0;
     for (double v : values[t]) {
-      const double d = around(v - base);
+      const double d = aroundZero(v - base);
       lo = std::min(lo, d);
       hi = std::max(hi, d);
       sum += d;
@@ -172,7 +171,7 @@ std::array<std::optional<double>, 9> figureAngles(const std::array<ReducedStatio
       const auto& one = s.meanDirection[static_cast<int>(b.one)];
       const auto& other = s.meanDirection[static_cast<int>(b.other)];
       if (!one || !other) continue;
-      const double a = std::fabs(around(*other - *one));  // under 180°: the figure is convex
+      const double a = std::fabs(aroundZero(*other - *one));  // under 180°: the figure is convex
       angles[j] = a;
     }
   }

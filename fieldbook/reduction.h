@@ -55,6 +55,9 @@ ReducedStation reduceStation(Role station, const std::vector<Round>& rounds);
 // nullopt where a station lacks them.
 std::array<std::optional<double>, 9> figureAngles(const std::array<ReducedStation, 4>& stations);
 
+// A difference of directions as the turn nearest zero, degrees in (−180, 180].
+double aroundZero(double degrees);
+
 // An angle for the figure's cell: packed DDD.MMSSs rounded to 0.1″ of arc,
 // always five decimals (52°00′02.14″ → "52.00021", 29°59′59.97″ → "30.00000").
 std::string packedAngleText(double degrees);
