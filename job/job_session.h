@@ -110,13 +110,14 @@ class JobSession {
   // 1..8; an empty text leaves its cell as it is); `shortfall` says which
   // could not be reduced yet.
   void fillAngles(const std::array<std::string, 9>& packed, const std::string& shortfall = "");
-  // The field book file: whether it can be used (the problem, also on the
-  // status line, or nothing); whether opening one must ask first; the
-  // question; opening it in place of the job's readings.
-  std::optional<std::string> bookProblem(std::string_view bytes, const std::string& fileName);
-  bool jobHasReadings() const;
-  std::string bookQuestion(const std::string& fileName) const;
-  std::optional<std::string> openBook(std::string_view bytes, const std::string& fileName);
+  // 打开手簿…: the field book file in place of the job's readings, read
+  // once. A refused file changes nothing and gives its problem (also on the
+  // status line); over readings already in the job, `replace` (when given)
+  // is asked first, and a no keeps them and says so. Nothing given back:
+  // the book was opened.
+  using Ask = std::function<bool(const std::string& question)>;
+  std::optional<std::string> openBook(std::string_view bytes, const std::string& fileName,
+                                      const Ask& replace = {});
   std::string bookText() const;
   std::string bookSaveName() const;  // "东山-手簿.csv"
   void bookSaved(const std::string& where, std::size_t bytes);

@@ -83,23 +83,16 @@ void JobSession::fillAngles(const std::array<std::string, 9>& packed, const std:
   changed();
 }
 
-std::optional<std::string> JobSession::bookProblem(std::string_view bytes, const std::string& fileName) {
-  const FieldBookRead read = readFieldBook(bytes, job_);
-  if (read.books) return std::nullopt;
-  status_ = fileName + "：" + read.problem;
-  return status_;
-}
-
-bool JobSession::jobHasReadings() const { return hasFieldBook(job_); }
-
-std::string JobSession::bookQuestion(const std::string& fileName) const {
-  return "当前作业已有观测手簿的读数。用“" + fileName + "”替换全部读数吗？";
-}
-
-std::optional<std::string> JobSession::openBook(std::string_view bytes, const std::string& fileName) {
+std::optional<std::string> JobSession::openBook(std::string_view bytes, const std::string& fileName,
+                                                const Ask& replace) {
   FieldBookRead read = readFieldBook(bytes, job_);
   if (!read.books) {
     status_ = fileName + "：" + read.problem;
+    return status_;
+  }
+  if (replace && hasFieldBook(job_) &&
+      !replace("当前作业已有观测手簿的读数。用“" + fileName + "”替换全部读数吗？")) {
+    status_ = "没有打开 " + fileName + "：手簿保持原样。";
     return status_;
   }
   int figures = 0;

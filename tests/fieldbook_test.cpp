@@ -362,9 +362,20 @@ TEST(FieldBookSessionTest, TypedFilledKeptAndRestored) {
   EXPECT_EQ(restored.figure().book, session.figure().book);
 
   // A refused file leaves the readings as they were.
-  EXPECT_TRUE(session.bookProblem("figure,station\n", "x.csv"));
+  EXPECT_TRUE(session.openBook("figure,station\n", "x.csv"));
   EXPECT_TRUE(session.openBook("figure,station,round,target,L,R\n9,A,1,P1,0,180\n", "x.csv"));
   EXPECT_EQ(session.figure().book, restored.figure().book);
+  // Over readings a file asks first: a no keeps them, a yes replaces them.
+  const std::string emptyBook = "figure,station,round,target,L,R\n";
+  std::string asked;
+  const auto answer = [&](bool yes) {
+    return [&asked, yes](const std::string& question) { return asked = question, yes; };
+  };
+  EXPECT_TRUE(session.openBook(emptyBook, "y.csv", answer(false)));
+  EXPECT_NE(asked.find("y.csv"), std::string::npos);
+  EXPECT_EQ(session.figure().book, restored.figure().book);
+  EXPECT_FALSE(session.openBook(emptyBook, "y.csv", answer(true)));
+  EXPECT_TRUE(session.figure().book.empty());
 
   // 填入角度 fills the cells given, leaves the others.
   session.editCell(Column::B2, "36.54357");

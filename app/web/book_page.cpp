@@ -2,8 +2,7 @@
 
 #include <emscripten.h>
 
-#include <cstdlib>
-
+#include "app/web/browser.h"
 #include "app/web/job_page.h"
 #include "fieldbook/book_view.h"
 
@@ -29,41 +28,13 @@ EM_JS(void, js_openBookView, (int open), {
   Kestavo.openBookView(open !== 0);
 });
 
-EM_JS(void, js_storeBook, (const char* text), {
-  try { localStorage.setItem("kestavo.fieldbook", UTF8ToString(text)); } catch (e) {}
-});
-
-EM_JS(char*, js_loadBook, (), {
-  let text = null;
-  try { text = localStorage.getItem("kestavo.fieldbook"); } catch (e) {}
-  return text === null ? 0 : allocateUTF8(text);
-});
-
-EM_JS(void, js_setBookAside, (), {
-  try {
-    let name = "kestavo.fieldbook.unreadable";
-    for (let n = 2; localStorage.getItem(name) !== null; ++n) name = "kestavo.fieldbook.unreadable." + n;
-    localStorage.setItem(name, localStorage.getItem("kestavo.fieldbook"));
-  } catch (e) {}
-});
-
-EM_JS(int, js_confirmBook, (const char* question), {
-  return window.confirm(UTF8ToString(question)) ? 1 : 0;
-});
-
-EM_JS(char*, js_bookValue, (const char* id), {
-  return allocateUTF8(document.getElementById(UTF8ToString(id)).value);
-});
-
-EM_JS(void, js_setBookValue, (const char* id, const char* text), {
-  const e = document.getElementById(UTF8ToString(id));
-  const value = UTF8ToString(text);
-  if (e.value !== value) e.value = value;
-});
 // clang-format on
 
 namespace kestavo::web {
 namespace {
+
+// Where the browser keeps the field book, beside the job.
+constexpr const char* kBookKey = "kestavo.fieldbook";
 
 constexpr int kRows = 4;  // three targets and the closing one
 constexpr InstrumentClass kClasses[] = {InstrumentClass::One, InstrumentClass::Two, InstrumentClass::Six};
@@ -98,8 +69,8 @@ void show(const JobSession& session) {
     if (!shown) continue;
     const BookRowView& r = view.rows[row];
     js_setText(id("BookTarget", row).c_str(), r.target.c_str());
-    js_setBookValue(id("BookL", row).c_str(), r.left.c_str());
-    js_setBookValue(id("BookR", row).c_str(), r.right.c_str());
+    setControlValue(id("BookL", row), r.left);
+    setControlValue(id("BookR", row), r.right);
     js_setText(id("Book2C", row).c_str(), r.twoC.c_str());
     js_setText(id("BookMean", row).c_str(), r.mean.c_str());
     js_setText(id("BookReduced", row).c_str(), (r.problem.empty() ? r.reduced : r.problem).c_str());
@@ -115,11 +86,8 @@ void show(const JobSession& session) {
 }  // namespace
 
 void restoreBook(JobSession& session) {
-  if (char* kept = js_loadBook()) {
-    if (!session.restoreBook(kept)) js_setBookAside();
-    std::free(kept);
-  }
-  session.setBookStore([](const std::string& book) { js_storeBook(book.c_str()); });
+  restoreKept(kBookKey, [&](const std::string& kept) { return session.restoreBook(kept); });
+  session.setBookStore([](const std::string& book) { keep(kBookKey, book); });
 }
 
 void openBook(JobSession& session) {
@@ -158,9 +126,7 @@ void nextStation(JobSession& session) { showStation(session, (static_cast<int>(s
 
 void readReading(JobSession& session, int row, bool right) {
   if (row < 0 || row >= kRows) return;
-  char* value = js_bookValue(id(right ? "BookR" : "BookL", row).c_str());
-  session.editReading(station_, round_, row, right, value);
-  std::free(value);
+  session.editReading(station_, round_, row, right, controlValue(id(right ? "BookR" : "BookL", row)));
   show(session);
 }
 
@@ -173,7 +139,7 @@ void chooseInstrument(JobSession& session, int index) {
 void fillAngles(JobSession& session) {
   const FigureReduction reduction = reduceFigure(session.figure());
   const std::string question = fillQuestion(session.figure(), reduction);
-  if (!question.empty() && !js_confirmBook(question.c_str())) {
+  if (!question.empty() && !confirmOnPage(question)) {
     session.tell("没有填入角度：角度格保持原样。");
   } else {
     session.fillAngles(reduction.packed, fillShortfall(reduction));
@@ -183,14 +149,7 @@ void fillAngles(JobSession& session) {
 }
 
 void openBookFile(JobSession& session, std::string_view bytes, const std::string& name) {
-  if (!session.bookProblem(bytes, name) &&
-      (!session.jobHasReadings() || js_confirmBook(session.bookQuestion(name).c_str()))) {
-    session.leaveStation(station_);
-    session.openBook(bytes, name);
-    round_ = session.enterStation(station_);
-  } else if (session.jobHasReadings() && !session.bookProblem(bytes, name)) {
-    session.tell("没有打开 " + name + "：手簿保持原样。");
-  }
+  if (!session.openBook(bytes, name, confirmOnPage)) round_ = session.enterStation(station_);
   show(session);
 }
 

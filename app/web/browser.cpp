@@ -87,6 +87,43 @@ EM_ASYNC_JS(void, js_stopMessage, (const char* message), {
 EM_JS(void, js_endPage, (), {
   Kestavo.end();
 });
+
+// The browser may refuse storage (a private window, a full quota): what is
+// kept then lives as long as the page.
+EM_JS(char*, js_kept, (const char* key), {
+  let text = null;
+  try { text = localStorage.getItem(UTF8ToString(key)); } catch (e) {}
+  return text === null ? 0 : allocateUTF8(text);
+});
+
+EM_JS(void, js_keep, (const char* key, const char* text), {
+  try { localStorage.setItem(UTF8ToString(key), UTF8ToString(text)); } catch (e) {}
+});
+
+// Each copy that cannot be read under a name of its own, where nothing is
+// stored over it.
+EM_JS(void, js_setKeptAside, (const char* key), {
+  try {
+    const kept = UTF8ToString(key);
+    let name = kept + ".unreadable";
+    for (let n = 2; localStorage.getItem(name) !== null; ++n) name = kept + ".unreadable." + n;
+    localStorage.setItem(name, localStorage.getItem(kept));
+  } catch (e) {}
+});
+
+EM_JS(int, js_confirm, (const char* question), {
+  return window.confirm(UTF8ToString(question)) ? 1 : 0;
+});
+
+EM_JS(char*, js_controlValue, (const char* id), {
+  return allocateUTF8(document.getElementById(UTF8ToString(id)).value);
+});
+
+EM_JS(void, js_setControlValue, (const char* id, const char* text), {
+  const e = document.getElementById(UTF8ToString(id));
+  const value = UTF8ToString(text);
+  if (e.value !== value) e.value = value;
+});
 // clang-format on
 
 namespace kestavo::web {
@@ -152,5 +189,27 @@ bool abandonOnPage() { return js_abandon() != 0; }
 void stopMessageOnPage(const std::string& message) { js_stopMessage(message.c_str()); }
 
 void endPage() { js_endPage(); }
+
+void restoreKept(const char* key, const std::function<bool(const std::string&)>& restore) {
+  char* kept = js_kept(key);
+  if (!kept) return;
+  if (!restore(kept)) js_setKeptAside(key);
+  std::free(kept);
+}
+
+void keep(const char* key, const std::string& text) { js_keep(key, text.c_str()); }
+
+bool confirmOnPage(const std::string& question) { return js_confirm(question.c_str()) != 0; }
+
+std::string controlValue(const std::string& id) {
+  char* text = js_controlValue(id.c_str());
+  std::string value = text;
+  std::free(text);
+  return value;
+}
+
+void setControlValue(const std::string& id, const std::string& text) {
+  js_setControlValue(id.c_str(), text.c_str());
+}
 
 }  // namespace kestavo::web

@@ -1,6 +1,7 @@
 #pragma once
 // The few calls into the browser that the page needs. Everything else of
 // the page, from its controls to the order of the prompts, is C++.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -41,5 +42,17 @@ void stopMessageOnPage(const std::string& message);
 // Closes the page where the browser allows it, else shows that Kestavo
 // has ended and offers to start it again.
 void endPage();
+
+// What the browser keeps under `key` in its local storage, handed to
+// `restore`; a copy that `restore` cannot use is set aside under a name of
+// its own ("KEY.unreadable", then ".2", ...) and never stored over.
+void restoreKept(const char* key, const std::function<bool(const std::string&)>& restore);
+void keep(const char* key, const std::string& text);
+// The browser's own yes/no question: true for OK.
+bool confirmOnPage(const std::string& question);
+// A control's value, and setting it (left alone when it already holds the
+// text, so that a caret in it stays where it is).
+std::string controlValue(const std::string& id);
+void setControlValue(const std::string& id, const std::string& text);
 
 }  // namespace kestavo::web

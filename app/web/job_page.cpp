@@ -3,9 +3,9 @@
 #include <emscripten.h>
 
 #include <array>
-#include <cstdlib>
 
 #include "app/web/book_page.h"
+#include "app/web/browser.h"
 #include "report/grade.h"
 
 // clang-format off
@@ -38,34 +38,6 @@ EM_JS(void, js_download, (const char* name, const char* bytes, int length), {
   Kestavo.download(UTF8ToString(name), HEAPU8.slice(bytes, bytes + length));
 });
 
-// The browser may refuse storage (a private window, a full quota): the
-// job then lives as long as the page.
-EM_JS(void, js_store, (const char* text), {
-  try { localStorage.setItem("kestavo.job", UTF8ToString(text)); } catch (e) {}
-});
-
-// Keeps a copy that cannot be read where nothing is stored over it: each
-// such copy under a name of its own.
-EM_JS(void, js_setAside, (), {
-  try {
-    let name = "kestavo.job.unreadable";
-    for (let n = 2; localStorage.getItem(name) !== null; ++n) name = "kestavo.job.unreadable." + n;
-    localStorage.setItem(name, localStorage.getItem("kestavo.job"));
-  } catch (e) {}
-});
-
-EM_JS(int, js_confirm, (const char* question), {
-  return window.confirm(UTF8ToString(question)) ? 1 : 0;
-});
-
-EM_JS(char*, js_cellValue, (const char* id), {
-  return allocateUTF8(document.getElementById(UTF8ToString(id)).value);
-});
-
-EM_JS(void, js_setValue, (const char* id, const char* text), {
-  document.getElementById(UTF8ToString(id)).value = UTF8ToString(text);
-});
-
 EM_JS(int, js_checked, (const char* id), {
   return document.getElementById(UTF8ToString(id)).checked ? 1 : 0;
 });
@@ -91,15 +63,13 @@ EM_JS(void, js_askOpen, (const char* question), {
   Kestavo.askOpen(UTF8ToString(question));
 });
 
-EM_JS(char*, js_load, (), {
-  let text = null;
-  try { text = localStorage.getItem("kestavo.job"); } catch (e) {}
-  return text === null ? 0 : allocateUTF8(text);
-});
 // clang-format on
 
 namespace kestavo::web {
 namespace {
+
+// Where the browser keeps the job between visits.
+constexpr const char* kJobKey = "kestavo.job";
 
 std::string titleLine(std::string title) {
   for (char& c : title)
@@ -110,12 +80,9 @@ std::string titleLine(std::string title) {
 }  // namespace
 
 void buildJobPanel(JobSession& session) {
-  if (char* kept = js_load()) {
-    if (!session.restore(kept)) js_setAside();
-    std::free(kept);
-  }
+  restoreKept(kJobKey, [&](const std::string& kept) { return session.restore(kept); });
   restoreBook(session);
-  session.setStore([](const std::string& jobFile) { js_store(jobFile.c_str()); });
+  session.setStore([](const std::string& jobFile) { keep(kJobKey, jobFile); });
   for (const auto& info : columnSpecs())
     js_addCell(info.control, info.label, info.kind == CellKind::Text ? 0 : 1);
   for (const auto& info : detailSpecs())
@@ -125,7 +92,7 @@ void buildJobPanel(JobSession& session) {
 
 void showDetails(const JobSession& session) {
   for (const auto& info : detailSpecs())
-    if (!chosenElsewhere(info.detail)) js_setValue(info.control, session.figure()[info.detail].c_str());
+    if (!chosenElsewhere(info.detail)) setControlValue(info.control, session.figure()[info.detail]);
   js_showDetails();
 }
 
@@ -133,9 +100,7 @@ void readDetails(JobSession& session) {
   std::array<std::string, kDetailCount> details{};
   for (const auto& info : detailSpecs()) {
     if (chosenElsewhere(info.detail)) continue;
-    char* text = js_cellValue(info.control);
-    details[detailIndex(info.detail)] = text;
-    std::free(text);
+    details[detailIndex(info.detail)] = controlValue(info.control);
   }
   session.setDetails(details, js_checked("DetailsEveryFigure") != 0);
 }
@@ -162,13 +127,11 @@ bool confirmRemoval(const JobSession& session) {
   if (!session.figureHasInput()) return true;
   const std::string question =
       "删除图形 " + session.figureTitle(session.current()) + " 及其全部输入吗？";
-  return js_confirm(question.c_str()) != 0;
+  return confirmOnPage(question);
 }
 
 void readCell(JobSession& session, Column column) {
-  char* text = js_cellValue(columnSpec(column).control);
-  session.editCell(column, text);
-  std::free(text);
+  session.editCell(column, controlValue(columnSpec(column).control));
 }
 
 void askKnownPoints(const PointList& list) {

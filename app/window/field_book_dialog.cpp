@@ -224,19 +224,11 @@ bool FieldBookDialog::openPath(const QString& path) {
   }
   const QByteArray bytes = file.read(static_cast<qint64>(kMaxJobFileBytes) + 1);
   const std::string_view view(bytes.constData(), bytes.size());
-  if (session_.bookProblem(view, name)) {
-    refresh();
-    return false;
-  }
-  if (session_.jobHasReadings() &&
-      QMessageBox::question(this, QStringLiteral("打开手簿"), text(session_.bookQuestion(name)),
-                            QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel) != QMessageBox::Yes) {
-    session_.tell("没有打开 " + name + "：手簿保持原样。");
-    refresh();
-    return false;
-  }
-  const bool opened = !session_.openBook(view, name);
-  round_ = session_.enterStation(station_role_);
+  const bool opened = !session_.openBook(view, name, [this](const std::string& question) {
+    return QMessageBox::question(this, QStringLiteral("打开手簿"), text(question),
+                                 QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Yes;
+  });
+  if (opened) round_ = session_.enterStation(station_role_);
   refresh();
   return opened;
 }

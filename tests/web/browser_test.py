@@ -161,6 +161,15 @@ class Page:
         except TimeoutException:
             raise AssertionError("waited in vain for " + what)
 
+    def alert(self):
+        """The browser's own question box when one is open, else None."""
+        try:
+            alert = self.d.switch_to.alert
+            alert.text  # raises while there is none
+            return alert
+        except Exception:
+            return None
+
     def opened(self, dialog):
         return self.js("const d = document.getElementById(arguments[0]);"
                        "return d.open ? Number(d.dataset.opened) : 0", dialog)
@@ -567,14 +576,6 @@ class JobPanelTest(unittest.TestCase):
     def status(self):
         return self.page.js("return document.getElementById('JobStatus').textContent")
 
-    def _alert(self):
-        try:
-            alert = self.driver.switch_to.alert
-            alert.text  # raises while there is none
-            return alert
-        except Exception:
-            return None
-
     def open_file(self, name, data, answer=None):
         """Chooses a job file; over a job with input, answers the question
         with the button `answer` (openReplace, openAppend, openCancel)."""
@@ -704,8 +705,8 @@ class JobPanelTest(unittest.TestCase):
         count = lambda: self.page.js("return document.getElementById('FigureList').options.length")
         for answer, left in (("dismiss", 3), ("accept", 2)):
             self.driver.find_element(By.ID, "RemoveFigure").click()
-            self.page.wait(lambda: self._alert() is not None, "the question before removing")
-            getattr(self._alert(), answer)()
+            self.page.wait(lambda: self.page.alert() is not None, "the question before removing")
+            getattr(self.page.alert(), answer)()
             self.page.wait(lambda: count() == left, "%d figures" % left)
         self.open_file("utf8-again.csv", text.encode("utf-8"), "openReplace")
         # A broken file changes nothing and says why.
@@ -1153,16 +1154,9 @@ class PhoneViewTest(unittest.TestCase):
         self.assertEqual(serious_violations(self.driver), [], "the report shown")
 
     def _accept_alert(self):
-        def alert():
-            try:
-                a = self.driver.switch_to.alert
-                a.text  # raises while there is none
-                return a
-            except Exception:
-                return None
-        self.page.wait(lambda: alert() is not None, "the question")
-        question = alert().text
-        alert().accept()
+        self.page.wait(lambda: self.page.alert() is not None, "the question")
+        question = self.page.alert().text
+        self.page.alert().accept()
         return question
 
     def test_the_field_book_typed_in_the_field(self):
