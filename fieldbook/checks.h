@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fieldbook/reduction.h"
-#include "report/grade.h"
+#include "standard/grade.h"
 
 namespace kestavo {
 

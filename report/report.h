@@ -13,7 +13,7 @@
 #include "app/form_port.h"
 #include "fieldbook/book_view.h"
 #include "job/figure.h"
-#include "report/grade.h"
+#include "standard/grade.h"
 #include "report/network_statistics.h"
 
 namespace kestavo {

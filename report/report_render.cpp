@@ -37,8 +37,7 @@ void textTable(std::string& out, const SheetTable& table) {
 
 }  // namespace
 
-std::string reportText(const Report& report) {
-  const Sheet sheet = reportSheet(report);
+std::string sheetText(const Sheet& sheet) {
   std::string out = sheet.heading + "\n";
   for (const auto& line : sheet.lines) out += line + "\n";
   for (const auto& section : sheet.sections) {
@@ -49,6 +48,8 @@ std::string reportText(const Report& report) {
   }
   return out;
 }
+
+std::string reportText(const Report& report) { return sheetText(reportSheet(report)); }
 
 std::string reportText(std::span<const Report> reports) {
   std::string out;
@@ -77,20 +78,12 @@ std::string reportHtmlBegin(const std::string& title) {
 
 namespace {
 
-std::string htmlSection(const Report& report, const SheetSection& section,
-                        const std::string& plotSource) {
+std::string htmlSection(const SheetSection& section, const std::string& plotMarkup) {
   std::string out = "<h2>" + escapeMarkup(section.title) + "</h2>\n";
   for (const auto& line : section.lines) out += "<p>" + escapeMarkup(line) + "</p>\n";
   if (section.plot) {
     // A block of its own: inline, the drawing would share a line with the text.
-    out += "<div class=\"plot\">";
-    if (plotSource.empty())
-      out += figurePlotSvg(report);
-    else
-      out += "<img class=\"plot\" src=\"" + escapeMarkup(plotSource) + "\" alt=\"" +
-             escapeMarkup("图形：" + report.title()) + "\" width=\"" + std::to_string(kReportPlotWidth) +
-             "\">";
-    out += "</div>\n";
+    out += "<div class=\"plot\">" + plotMarkup + "</div>\n";
   }
   if (section.table.header.empty()) return out;
   out += "<table>\n<tr>";
@@ -116,30 +109,40 @@ bool leftColumn(const SheetSection& section, std::size_t index) {
 
 }  // namespace
 
-std::string reportHtmlFigure(const Report& report, bool firstPage, const std::string& plotSource,
-                             bool twoColumns) {
-  const Sheet sheet = reportSheet(report);
+std::string sheetHtml(const Sheet& sheet, bool firstPage, const std::string& plotMarkup,
+                      bool twoColumns) {
   std::string out = firstPage ? "<section class=\"figure\">\n"
                               : "<section class=\"figure\" style=\"page-break-before:always\">\n";
   out += "<h1>" + escapeMarkup(sheet.heading) + "</h1>\n";
   for (const auto& line : sheet.lines) out += "<p>" + escapeMarkup(line) + "</p>\n";
   if (!twoColumns) {
-    for (const auto& section : sheet.sections) out += htmlSection(report, section, plotSource);
+    for (const auto& section : sheet.sections) out += htmlSection(section, plotMarkup);
   } else {
     std::string left, right;
     std::size_t index = 0;  // among the sections in the columns
     for (const SheetSection& section : sheet.sections) {
       if (section.wide) {
-        out += htmlSection(report, section, plotSource);
+        out += htmlSection(section, plotMarkup);
         continue;
       }
-      (leftColumn(section, index++) ? left : right) += htmlSection(report, section, plotSource);
+      (leftColumn(section, index++) ? left : right) += htmlSection(section, plotMarkup);
     }
     out += "<table class=\"columns\" width=\"100%\"><tr><td valign=\"top\" width=\"40%\">" + left +
            "</td><td valign=\"top\">" + right + "</td></tr></table>\n";
   }
   out += "</section>\n";
   return out;
+}
+
+std::string reportHtmlFigure(const Report& report, bool firstPage, const std::string& plotSource,
+                             bool twoColumns) {
+  const std::string plot =
+      plotSource.empty()
+          ? figurePlotSvg(report)
+          : "<img class=\"plot\" src=\"" + escapeMarkup(plotSource) + "\" alt=\"" +
+                escapeMarkup("图形：" + report.title()) + "\" width=\"" +
+                std::to_string(kReportPlotWidth) + "\">";
+  return sheetHtml(reportSheet(report), firstPage, plot, twoColumns);
 }
 
 std::string reportHtmlEnd() { return "</body>\n</html>\n"; }

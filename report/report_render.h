@@ -9,6 +9,15 @@
 
 namespace kestavo {
 
+struct Sheet;
+
+// Any adjusted thing's report (a figure, a network, a level net) laid out
+// from its sheet: text, and one page section of HTML with the drawing's
+// markup (inline SVG or an image) where the sheet places the drawing.
+std::string sheetText(const Sheet& sheet);
+std::string sheetHtml(const Sheet& sheet, bool firstPage, const std::string& plotMarkup,
+                      bool twoColumns = false);
+
 std::string reportText(const Report& report);
 std::string reportText(std::span<const Report> reports);
 

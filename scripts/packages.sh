@@ -5,12 +5,11 @@
 # stand in for its families; qt6-svg-dev draws the report's figure;
 # qt6-qpa-plugins brings the VNC platform for machines without a display;
 # qt6-translations-l10n Qt's own dialogs in Chinese; libxlsxwriter-dev the
-# Excel 成果表.
+# Excel 成果表; libeigen3-dev (header-only) the networks' sparse adjustment.
 KESTAVO_BUILD_PACKAGES=(cmake g++ make libgtest-dev qt6-base-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6
-                        qt6-translations-l10n libxlsxwriter-dev
+                        qt6-translations-l10n libxlsxwriter-dev libeigen3-dev
                         fonts-arphic-uming fonts-liberation2 fonts-dejavu-core)
-# Eigen serves one test only: a rigorous least-squares adjustment to check
-# the condition adjustment against. pdfinfo checks the exported PDF report;
+# Eigen's dense solvers also check the adjustments in the tests. pdfinfo checks the exported PDF report;
 # the window fit test runs on an X server of its own (Xvfb); python3-ezdxf
 # and python3-openpyxl read back the CAD drawings and workbooks that
 # kestavo-report writes.

@@ -16,7 +16,7 @@
 #include "job/job_file.h"
 #include "job/job_session.h"
 #include "report/job_report.h"
-#include "report/grade.h"
+#include "standard/grade.h"
 #include "report/report.h"
 #include "report/report_csv.h"
 #include "report/report_format.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "job/job_file.h"
-#include "report/grade.h"
+#include "standard/grade.h"
 #include "report/plot.h"
 #include "report/report.h"
 #include "report/report_csv.h"

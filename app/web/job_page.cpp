@@ -6,7 +6,7 @@
 
 #include "app/web/book_page.h"
 #include "app/web/browser.h"
-#include "report/grade.h"
+#include "standard/grade.h"
 
 // clang-format off
 EM_JS(void, js_addCell, (const char* id, const char* label, int numeric), {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "job/job_session.h"
-#include "report/grade.h"
+#include "standard/grade.h"
 
 namespace kestavo::web {
 

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "job/job_session.h"
-#include "report/grade.h"
+#include "standard/grade.h"
 
 class QComboBox;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "report/grade.h"
+#include "standard/grade.h"
 
 #include <array>
 
