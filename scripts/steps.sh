@@ -14,7 +14,15 @@ step() {
   echo "== $what"
   local start=$SECONDS status=0
   # A line at least once a minute, however quiet the step's own tools are.
-  ( while sleep 60; do echo "   … still at it after $((SECONDS - start)) s: $what"; done ) &
+  # Its sleep holds no pipe open (`scripts/test | tee log` ends with the
+  # summary), and is ended with the ticker.
+  ( trap 'kill "$nap" 2>/dev/null; exit 0' TERM
+    while :; do
+      sleep 60 </dev/null >/dev/null 2>&1 &
+      nap=$!
+      wait "$nap"
+      echo "   … still at it after $((SECONDS - start)) s: $what"
+    done ) &
   local ticker=$!
   bash -c 'set -euo pipefail
            for definitions in $STEP_DEFINITIONS; do source "$definitions"; done

@@ -15,7 +15,8 @@ sanitized() {
 
 browser() {
   kestavo_web_build build-web -DKESTAVO_UNIT_TESTS=ON
-  # axe-core and puppeteer-core, at the versions the lock file pins.
-  npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
+  # axe-core and puppeteer-core come from scripts/test's installs; fetched
+  # here only when the step runs on its own.
+  [ -d tests/web/node_modules ] || npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
   (cd build-web && ctest --output-on-failure)
 }

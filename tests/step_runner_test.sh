@@ -40,4 +40,16 @@ for c in "${cases[@]}"; do
   ) || fail "$name: the step was not reported as it should ($expected)"
 done
 [ ! -e "$out/went-on" ] || fail "a step went on after its first command failed"
+
+# The runner leaves nothing behind that holds its output open: a pipe read
+# to its end closes as soon as the summary is written, not a minute later.
+start=$SECONDS
+(
+  source scripts/steps.sh
+  STEP_DEFINITIONS=$out/steps.sh
+  export STEP_DEFINITIONS
+  step all_pass all_pass
+  steps_summary
+) 2>&1 | cat >/dev/null
+[ $((SECONDS - start)) -lt 30 ] || fail "the step runner's output stayed open after its summary"
 echo "step runner: all cases passed"
