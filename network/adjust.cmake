@@ -5,5 +5,7 @@
 add_library(kestavo_network_adjust STATIC
   network/least_squares.cpp
   network/chi_square.cpp
+  network/observation_equations.cpp
+  network/plane_adjustment.cpp
 )
 target_link_libraries(kestavo_network_adjust PUBLIC kestavo_network_model Eigen3::Eigen)

@@ -37,7 +37,9 @@ struct AdjustedObservation {
   ObservationKind kind = ObservationKind::Direction;
   std::string station, target;
   double observed = 0;  // degrees or metres, as read
-  double adjusted = 0;  // degrees (directions: reduced by the set's orientation) or metres
+  // observed + v, degrees or metres: a direction stays in its set's frame
+  // (its adjusted azimuth is this plus the set's orientation).
+  double adjusted = 0;
   double v = 0;         // residual: seconds for directions and azimuths, mm for distances
   double sigma = 0;     // a priori standard error, seconds or mm
   double r = 0;         // redundancy number
@@ -53,14 +55,18 @@ struct ChiSquareTest {
 struct NetworkAdjustment {
   bool converged = false;
   int iterations = 0;
-  std::string message;  // why it stopped without converging, or empty
+  // Why it stopped (no convergence, a singular normal matrix, a point
+  // without approximate coordinates: then `converged` is false and no point
+  // or observation is given), or a note on a result without redundancy; or
+  // empty.
+  std::string message;
   int unknowns = 0;
   int dof = 0;
   double s0 = 0;        // a posteriori standard error of one direction, seconds
   ChiSquareTest chi2;
   std::vector<AdjustedPoint> points;  // known points in the file's order, then new points in order of first appearance
   std::vector<AdjustedObservation> observations;  // the file's order
-  std::vector<double> orientation;    // per set, degrees (the azimuth of its zero direction)
+  std::vector<double> orientation;    // per set, degrees (the azimuth of its zero direction; 0 without directions)
   int suspect = 0;           // the observation number the w-test names, 0 for none
   double suspectError = 0;   // its estimated error −v/r, seconds or mm
   std::string weakest;       // the new point with the largest mp

@@ -181,7 +181,7 @@ class Builder {
 // Where generated networks lie: a plane grid's false coordinates.
 constexpr double kOriginX = 3512000, kOriginY = 39487000;
 
-inline std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
+inline std::string numbered(const char* prefix, int n) { return std::string(prefix).append(std::to_string(n)); }
 
 // The stations of a traverse between its ends, observed along the route:
 // directions back and forward, the leg's distance from its start (and from
