@@ -1,1 +1,30 @@
-# Filled in as the pieces are written; included from the top CMakeLists.txt.
+# Levelling networks: GB 50026's closure limits, the level network and its
+# file, the adjustment on the plane networks' sparse least squares, the
+# routes' closures, and the reports of kestavo-level.
+add_library(kestavo_levelling_limits STATIC standard/levelling_limits.cpp)
+target_include_directories(kestavo_levelling_limits PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+
+add_library(kestavo_levelling STATIC
+  levelling/level_network.cpp
+  levelling/level_file.cpp
+  levelling/level_adjustment.cpp
+  levelling/level_routes.cpp
+  levelling/level_report.cpp
+  levelling/level_csv.cpp
+)
+target_link_libraries(kestavo_levelling PUBLIC kestavo_levelling_limits kestavo_network_adjust kestavo_job kestavo_grade)
+
+# The reports: the sheet the text and HTML are laid out from, the
+# schematic drawing, the hand-over files.
+target_sources(kestavo_levelling PRIVATE
+  levelling/level_sheet.cpp
+  levelling/level_plot.cpp
+  levelling/level_dxf.cpp
+  levelling/level_handover.cpp
+)
+target_link_libraries(kestavo_levelling PUBLIC kestavo_report)
+
+if(NOT EMSCRIPTEN)
+  add_executable(kestavo-level levelling/level_main.cpp)
+  target_link_libraries(kestavo-level PRIVATE kestavo_levelling)
+endif()

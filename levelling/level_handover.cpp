@@ -1,0 +1,86 @@
+#include "levelling/level_handover.h"
+
+#include <cstdio>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "levelling/level_dxf.h"
+#include "levelling/level_plot.h"
+#include "levelling/level_sheet.h"
+#include "report/coordinate_file.h"
+#ifdef KESTAVO_PDF
+#include "report/printed_sheets.h"
+#endif
+
+namespace kestavo::level {
+namespace {
+
+std::string millimetres(double metres) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.3f", metres);
+  return text;
+}
+
+}  // namespace
+
+std::string unavailableFormat(HandoverFormat format) {
+  switch (format) {
+    case HandoverFormat::Pdf:
+#ifdef KESTAVO_PDF
+      return {};
+#else
+      return "这一版没有打印报告的组件，不能写 PDF：请用 --format html，在浏览器中打印为 PDF。";
+#endif
+    case HandoverFormat::Xlsx:
+      return "水准网还不能写 Excel 文件：请用 --format csv（电子表格可直接打开）。";
+    case HandoverFormat::Dxf:
+    case HandoverFormat::Other: return {};
+  }
+  return {};
+}
+
+HandoverFile levelHandover(const LevelReport& report, HandoverFormat format) {
+  if (const std::string why = unavailableFormat(format); !why.empty()) return {{}, why};
+  switch (format) {
+    case HandoverFormat::Dxf: {
+      std::string bytes = levelDxf(report);
+      if (bytes.empty())
+        return {{}, "点数多于 " + std::to_string(kMostDrawnPoints) + " 个，不画路线略图，没有写出 DXF。"};
+      return {std::move(bytes), {}};
+    }
+    case HandoverFormat::Pdf: {
+#ifdef KESTAVO_PDF
+      const Sheet sheets[] = {levelSheet(report)};
+      const std::string plots[] = {levelPlotSvg(report)};
+      HandoverFile file;
+      std::string why;
+      if (!sheetsPdf(sheets, plots, file.bytes, why)) return {{}, "无法写出 PDF：" + why};
+      return file;
+#else
+      break;
+#endif
+    }
+    case HandoverFormat::Xlsx:
+    case HandoverFormat::Other: break;
+  }
+  return {{}, "这种格式不是交付文件。"};
+}
+
+HeightedCoordinates heightedCoordinates(const LevelReport& report, std::string_view coordinateFile) {
+  const PointList list = readPointList(coordinateFile);
+  if (!list.problem.empty()) return {{}, list.problem, {}};
+  std::unordered_map<std::string, double> height;
+  for (const LevelPoint& p : report.adjustment.points) height[p.name] = p.height;
+  HeightedCoordinates out;
+  std::unordered_set<std::string> listed;
+  for (const ListedPoint& p : list.points) {
+    if (!listed.insert(p.name).second) continue;  // a point listed twice is written once, as first given
+    const auto h = height.find(p.name);
+    out.bytes += p.name + ",," + p.east + "," + p.north + "," + (h == height.end() ? "" : millimetres(h->second)) + "\r\n";
+  }
+  for (const LevelPoint& p : report.adjustment.points)
+    if (!listed.count(p.name)) out.withoutPlane += (out.withoutPlane.empty() ? "" : "、") + p.name;
+  return out;
+}
+
+}  // namespace kestavo::level

@@ -1,0 +1,209 @@
+// kestavo-level: a level network adjusted, its routes' closures judged, and
+// its report or hand-over file written to standard output or -o's file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "job/text_encoding.h"
+#include "levelling/level_csv.h"
+#include "levelling/level_file.h"
+#include "levelling/level_handover.h"
+#include "levelling/level_report.h"
+#include "levelling/level_sheet.h"
+#include "report/coordinate_file.h"
+#include "report/job_report.h"
+#include "report/report.h"
+
+namespace {
+
+using namespace kestavo;
+using namespace kestavo::level;
+
+// Exit statuses, as kestavo-net's.
+constexpr int kAdjusted = 0;           // nothing suspect, nothing over a limit
+constexpr int kUnusable = 1;           // nothing written
+constexpr int kBadUsage = 2;
+constexpr int kAdjustedNeedsLook = 3;  // a line suspect or a closure over its limit
+
+enum class Format { Csv, Text, Html, Pdf, Xlsx, Dxf, Dat };
+
+constexpr const char* kProgram = "kestavo-level";
+
+int usage(const std::string& why) {
+  std::cerr << kProgram << ": " << why << "\n"
+            << "用法：kestavo-level [--format csv|text|html|pdf|xlsx|dxf|dat] [--grade 等级]\n"
+            << "                    [--encoding gb18030|utf-8] [--coordinates 坐标文件] [-o 文件] 水准网文件\n"
+            << "等级：二等 三等 四等 五等（或 second third fourth fifth）\n";
+  return kBadUsage;
+}
+
+int refuse(const std::string& why) {
+  std::cerr << kProgram << ": " << why << "\n";
+  return kUnusable;
+}
+
+// The file, or standard input for "-", up to `limit` bytes and one more,
+// so that a larger file is known to be larger without being held.
+bool readAll(const std::string& path, std::size_t limit, std::string& bytes) {
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  if (path != "-") {
+    file.open(path, std::ios::binary);
+    if (!file) return false;
+    in = &file;
+  }
+  constexpr std::size_t kPiece = 1 << 16;
+  char piece[kPiece];
+  bytes.clear();
+  while (bytes.size() <= limit && *in) {
+    in->read(piece, static_cast<std::streamsize>(std::min(kPiece, limit + 1 - bytes.size())));
+    bytes.append(piece, static_cast<std::size_t>(in->gcount()));
+  }
+  return !in->bad();
+}
+
+// Writes `bytes` to a new file beside `path` that takes its place only once
+// every byte is on the disk: a failure leaves what was there.
+std::string writeAtomically(const std::string& path, const std::string& bytes) {
+  std::string temporary = path + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  if (fd < 0) return "无法在“" + path + "”旁建立文件。";
+  fchmod(fd, 0644);
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
+    if (n <= 0) break;
+    written += static_cast<std::size_t>(n);
+  }
+  const bool whole = written == bytes.size() && fsync(fd) == 0;
+  if (close(fd) != 0 || !whole || std::rename(temporary.c_str(), path.c_str()) != 0) {
+    std::remove(temporary.c_str());
+    return "无法写入“" + path + "”。";
+  }
+  return {};
+}
+
+std::string baseName(const std::string& path) {
+  if (path == "-") return "标准输入";
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Format format = Format::Text;
+  std::optional<LevelGrade> grade;  // --grade; without it the file's own
+  TextEncoding encoding = TextEncoding::Gb18030;  // what CAD survey software on Chinese Windows reads
+  std::string path, outPath, coordinatesPath;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    const bool takesValue = arg == "--format" || arg == "--grade" || arg == "--encoding" || arg == "-o" ||
+                            arg == "--coordinates";
+    if (takesValue && i + 1 >= argc) return usage("缺少选项 " + std::string(arg) + " 的值。");
+    if (arg == "--format") {
+      const std::string_view value = argv[++i];
+      constexpr std::pair<std::string_view, Format> kFormats[] = {
+          {"csv", Format::Csv}, {"text", Format::Text}, {"html", Format::Html}, {"pdf", Format::Pdf},
+          {"xlsx", Format::Xlsx}, {"dxf", Format::Dxf}, {"dat", Format::Dat}};
+      const auto found = std::find_if(std::begin(kFormats), std::end(kFormats),
+                                      [&](const auto& f) { return f.first == value; });
+      if (found == std::end(kFormats)) return usage("未知的格式“" + std::string(value) + "”。");
+      format = found->second;
+    } else if (arg == "--grade") {
+      const auto named = levelGradeNamed(argv[++i]);
+      if (!named) return usage("未知的等级“" + std::string(argv[i]) + "”。");
+      grade = *named;
+    } else if (arg == "--encoding") {
+      const std::string_view value = argv[++i];
+      if (value == "gb18030" || value == "GB18030") encoding = TextEncoding::Gb18030;
+      else if (value == "utf-8" || value == "UTF-8" || value == "utf8") encoding = TextEncoding::Utf8;
+      else return usage("未知的编码（gb18030 或 utf-8）。");
+    } else if (arg == "-o") {
+      outPath = argv[++i];
+    } else if (arg == "--coordinates") {
+      coordinatesPath = argv[++i];
+    } else if (arg == "--help" || arg == "-h") {
+      usage("水准网平差：报告或交付文件写到标准输出或 -o 的文件。");
+      return kAdjusted;
+    } else if ((arg.starts_with("-") && arg != "-") || !path.empty()) {
+      return usage("参数有误：“" + std::string(arg) + "”。");
+    } else {
+      path = arg;
+    }
+  }
+  if (path.empty()) return usage("缺少水准网文件。");
+  if (const std::string why = unavailableFormat(format == Format::Pdf ? HandoverFormat::Pdf
+                                                : format == Format::Xlsx ? HandoverFormat::Xlsx
+                                                : format == Format::Dxf  ? HandoverFormat::Dxf
+                                                                         : HandoverFormat::Other);
+      !why.empty())
+    return usage(why);
+  if (format == Format::Dat && coordinatesPath.empty())
+    return usage("水准网只有高程：坐标文件要写入平面坐标，请用 --coordinates 给出这些点的坐标文件，"
+                 "程序在其 H 列填入平差高程。");
+  if (format == Format::Xlsx && outPath.empty() && isatty(STDOUT_FILENO))
+    return usage("Excel 文件不写到终端，请用 -o 文件 或重定向到文件。");
+
+  std::string bytes;
+  if (!readAll(path, kMaxLevelFileBytes, bytes)) return refuse("无法读取文件“" + path + "”。");
+  LevelFileRead read = readLevelFile(bytes);
+  if (!read.network) return refuse(baseName(path) + "：" + read.problem);
+  const std::string project = read.network->detail(NetworkDetail::Project);
+  LevelReport report = buildLevelReport(std::move(*read.network), grade, localDateTime(), programVersion());
+  report.title = project.empty() ? baseName(path) : project;
+  if (!report.adjustment.adjusted()) return refuse(baseName(path) + "：" + report.adjustment.problem);
+
+  std::string out;
+  switch (format) {
+    case Format::Csv: out = levelCsv(report); break;
+    case Format::Text: out = levelText(report); break;
+    case Format::Html: out = levelHtml(report); break;
+    case Format::Pdf:
+    case Format::Xlsx:
+    case Format::Dxf: {
+      const HandoverFile file = levelHandover(report, format == Format::Pdf    ? HandoverFormat::Pdf
+                                                      : format == Format::Xlsx ? HandoverFormat::Xlsx
+                                                                               : HandoverFormat::Dxf);
+      if (!file.problem.empty()) return refuse(file.problem);
+      out = file.bytes;
+      break;
+    }
+    case Format::Dat: {
+      std::string coordinates;
+      if (!readAll(coordinatesPath, kMaxLevelFileBytes, coordinates))
+        return refuse("无法读取文件“" + coordinatesPath + "”。");
+      const HeightedCoordinates file = heightedCoordinates(report, coordinates);
+      if (!file.problem.empty()) return refuse(baseName(coordinatesPath) + "：" + file.problem);
+      if (!file.withoutPlane.empty())
+        std::cerr << kProgram << ": 这些点在坐标文件中没有平面坐标，没有写入：" << file.withoutPlane << "\n";
+      if (encoding == TextEncoding::Utf8) {
+        out = file.bytes;
+      } else {
+        const auto converted = utf8ToGb18030(file.bytes);
+        if (!converted) return refuse("无法写出 GB18030 编码的坐标文件，请用 --encoding utf-8。");
+        out = *converted;
+      }
+      break;
+    }
+  }
+
+  if (outPath.empty()) {
+    std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+    std::cout.flush();
+    if (!std::cout) return refuse("无法写出报告。");
+  } else {
+    const std::string problem = writeAtomically(outPath, out);
+    if (!problem.empty()) return refuse(problem);
+    std::cerr << kProgram << ": 已写入 " << outPath << "\n";
+  }
+  return report.needsAttention() ? kAdjustedNeedsLook : kAdjusted;
+}

@@ -1,0 +1,69 @@
+#include "levelling/level_report.h"
+
+#include "report/report_format.h"
+#include "standard/grade.h"
+
+namespace kestavo::level {
+
+std::optional<LevelGrade> reportGrade(const LevelNetwork& network, std::optional<LevelGrade> asked) {
+  if (asked) return asked;
+  return levelGradeNamed(network.detail(NetworkDetail::Grade));
+}
+
+LevelReport buildLevelReport(LevelNetwork network, std::optional<LevelGrade> grade, std::string when,
+                             std::string version) {
+  LevelReport r;
+  r.grade = reportGrade(network, grade);
+  r.adjustment = adjustLevelNetwork(network);
+  r.routes = levelRoutes(network, r.grade);
+  r.network = std::move(network);
+  r.when = std::move(when);
+  r.version = std::move(version);
+  return r;
+}
+
+const char* LevelReport::unitErrorUnit() const {
+  return network.apriori.by == RouteSize::Kilometres ? "mm/km" : "mm/站";
+}
+
+std::string LevelReport::suspectText() const {
+  if (!adjustment.adjusted() || adjustment.suspect == 0) return {};
+  const LevelLine& line = adjustment.lines[adjustment.suspect - 1];
+  const double e = adjustment.suspectError;
+  return "第 " + std::to_string(line.number) + " 号观测（" + line.from + "→" + line.to + "）可能有粗差，估计值 " +
+         (e > 0 ? "+" : "") + fixedText(e, 1) + " mm";
+}
+
+std::vector<std::string> LevelReport::overLimit() const {
+  std::vector<std::string> out;
+  for (const LevelRoute& route : routes.routes)
+    if (!route.within)
+      out.push_back("路线 " + std::to_string(route.number) + "（" + routeKindName(route.kind) + " " +
+                    route.from() + "→" + route.to() + "）W = " + fixedText(route.W, 1) + " mm，限差 ±" +
+                    fixedText(*route.limit, 1) + " mm");
+  return out;
+}
+
+std::string LevelReport::conclusion() const {
+  if (!adjustment.adjusted()) return "结论：未能平差，没有评定（" + adjustment.problem + "）。";
+  const std::string suspect = suspectText();
+  if (!grade) return "结论：" + (suspect.empty() ? std::string("未发现粗差") : suspect) + "（未评定等级）。";
+  const std::string gradeName = levelGradeLimits(*grade).name;
+  if (!closureLimit(*grade, network.apriori.by, 1))
+    return "结论：" + (suspect.empty() ? std::string("未发现粗差") : suspect) + "；表 4.2.1 没有" + gradeName +
+           "按测站数的闭合差限差，闭合差未评定。";
+  const std::vector<std::string> over = overLimit();
+  if (suspect.empty() && over.empty()) return "结论：合格（" + gradeName + "）。";
+  std::string line = "结论：" + suspect;
+  if (over.empty()) return line + "；其余各项合格（" + gradeName + "）。";
+  if (!suspect.empty()) line += "；";
+  line += std::string(kOverLimit) + "（" + gradeName + "）：";
+  for (std::size_t i = 0; i < over.size(); ++i) line += (i ? "；" : "") + over[i];
+  return line + "。";
+}
+
+bool LevelReport::needsAttention() const {
+  return adjustment.adjusted() && (adjustment.suspect != 0 || !overLimit().empty());
+}
+
+}  // namespace kestavo::level
