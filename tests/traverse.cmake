@@ -1,1 +1,16 @@
-# Filled in as the pieces are written; included from the top CMakeLists.txt.
+# Traverses: routes and closures against a computation written apart from
+# network/, verdicts at and past every grade's limits, the traverse table
+# and the report's rows.
+include(GoogleTest)
+add_executable(kestavo_traverse_tests
+  tests/traverse/traverse_closure_test.cpp
+)
+target_link_libraries(kestavo_traverse_tests PRIVATE kestavo_traverse GTest::gtest GTest::gtest_main)
+target_include_directories(kestavo_traverse_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+if(EMSCRIPTEN)
+  target_link_options(kestavo_traverse_tests PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sSINGLE_FILE=1
+                      -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+  add_test(NAME traverse_tests_wasm COMMAND node $<TARGET_FILE:kestavo_traverse_tests>)
+else()
+  gtest_discover_tests(kestavo_traverse_tests)
+endif()
