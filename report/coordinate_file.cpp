@@ -25,32 +25,34 @@ std::vector<std::string> split(std::string_view line, char by) {
 
 }  // namespace
 
-CoordinateFile coordinateLines(const Report& r) {
+CoordinateFile coordinateFile(const PointRoster& roster, TextEncoding encoding, bool includeRejected) {
+  CoordinateFile file;
   std::string text;
-  if (!r.hasCoordinates()) return {};
-  const AdjustWork& w = r.work;
-  const std::pair<int, std::pair<double, double>> points[] = {
-      {4, {w.Xa, w.Ya}}, {2, {w.Xb, w.Yb}}, {1, {w.Xp1, w.Yp1}}, {3, {w.Xp2, w.Yp2}}};
-  for (const auto& [k, at] : points) {
-    const std::string name = r.pointName(k);
-    if (name.find_first_of(",\r\n") != std::string::npos)
-      return {"", "点名“" + name + "”中有逗号或换行，坐标文件中写不下，没有保存。"};
-    text += name + ",," + millimetres(at.second) + "," + millimetres(at.first) + ",\r\n";
+  for (const HandedPoint& p : roster.listed()) {
+    if (p.rejected && !includeRejected) continue;
+    if (p.name.find_first_of(",\r\n") != std::string::npos)
+      return {"", "点名“" + p.name + "”中有逗号或换行，坐标文件中写不下，没有保存。", {}};
+    text += p.name + ",," + millimetres(p.east) + "," + millimetres(p.north) + ",\r\n";
+    if (p.conflicting)
+      file.notes.push_back("点名“" + p.name + "”在几个图形中坐标不一致，第 " + std::to_string(p.figure) +
+                           " 个图形的 " + millimetres(p.north) + ", " + millimetres(p.east) + " 也已写出。");
   }
-  return {text, ""};
+  for (const std::string& figure : roster.rejectedFigures())
+    file.notes.push_back((includeRejected ? "已写出未通过的图形（超限）：" : "未写出未通过的图形（超限）：") + figure);
+  if (encoding == TextEncoding::Utf8) {
+    file.bytes = std::move(text);
+    return file;
+  }
+  auto converted = utf8ToGb18030(text);
+  if (!converted) return {"", "这里无法写出 GB18030 编码的文件，请选用 UTF-8。", {}};
+  file.bytes = std::move(*converted);
+  return file;
 }
 
-CoordinateFile coordinateFile(std::span<const Report> reports, TextEncoding encoding) {
-  std::string text;
-  for (const Report& r : reports) {
-    CoordinateFile lines = coordinateLines(r);
-    if (!lines.problem.empty()) return lines;
-    text += lines.bytes;
-  }
-  if (encoding == TextEncoding::Utf8) return {text, ""};
-  auto converted = utf8ToGb18030(text);
-  if (!converted) return {"", "这里无法写出 GB18030 编码的文件，请选用 UTF-8。"};
-  return {std::move(*converted), ""};
+CoordinateFile coordinateFile(std::span<const Report> reports, TextEncoding encoding, bool includeRejected) {
+  PointRoster roster;
+  for (const Report& r : reports) roster.add(r);
+  return coordinateFile(roster, encoding, includeRejected);
 }
 
 PointList readPointList(std::string_view bytes) {

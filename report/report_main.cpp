@@ -23,6 +23,9 @@
 #include "report/report.h"
 #include "report/report_csv.h"
 #include "report/report_render.h"
+#ifdef KESTAVO_PDF
+#include "report/printed_sheets.h"
+#endif
 
 namespace {
 
@@ -34,12 +37,13 @@ constexpr int kFileUnusable = 1;
 constexpr int kSomeNotCalculated = 2;
 constexpr int kSomeOverLimitOrSuspect = 3;  // every figure calculated
 
-enum class Format { Text, Html, Csv, Dxf, Dat, Xlsx };
+enum class Format { Text, Html, Csv, Dxf, Dat, Xlsx, Pdf };
 
 int usage(const char* why) {
   std::cerr << "kestavo-report: " << why << "\n"
-            << "用法：kestavo-report [--format html|csv|text|dxf|dat|xlsx] [--grade 等级]\n"
+            << "用法：kestavo-report [--format html|csv|text|pdf|dxf|dat|xlsx] [--grade 等级]\n"
             << "                     [--encoding gb18030|utf-8] [--fieldbook 手簿.csv [--instrument 1|2|6]]\n"
+            << "                     [--plot-scale 1000] [--include-rejected]\n"
             << "                     [-o 文件] 作业.csv\n"
             << "等级：不评定 二等 三等 四等 一级 二级（或 none second third fourth class1 class2）\n";
   return kFileUnusable;
@@ -74,10 +78,12 @@ int main(int argc, char** argv) {
   TextEncoding encoding = TextEncoding::Gb18030;  // what CAD survey software on Chinese Windows reads
   std::string path, outPath, bookPath;
   std::optional<InstrumentClass> instrument;  // --instrument; without it each figure's own
+  double plotScale = kDefaultPlotScale;  // the DXF's 1:N
+  bool includeRejected = false;  // the coordinate file with the figures that do not pass
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if ((arg == "--format" || arg == "--grade" || arg == "--encoding" || arg == "-o" ||
-                     arg == "--fieldbook" || arg == "--instrument") && i + 1 >= argc)
+                     arg == "--fieldbook" || arg == "--instrument" || arg == "--plot-scale") && i + 1 >= argc)
       return usage("缺少选项的值。");
     if (arg == "--format") {
       const std::string_view value = argv[++i];
@@ -87,6 +93,7 @@ int main(int argc, char** argv) {
       else if (value == "dxf") format = Format::Dxf;
       else if (value == "dat") format = Format::Dat;
       else if (value == "xlsx") format = Format::Xlsx;
+      else if (value == "pdf") format = Format::Pdf;
       else return usage("未知的格式。");
     } else if (arg == "--encoding") {
       const std::string_view value = argv[++i];
@@ -101,6 +108,12 @@ int main(int argc, char** argv) {
       const std::string_view value = argv[++i];
       if (value != "1" && value != "2" && value != "6") return usage("仪器等级应为 1、2 或 6。");
       instrument = instrumentClassNamed(value);
+    } else if (arg == "--plot-scale") {
+      const auto scale = plotScaleNamed(argv[++i]);
+      if (!scale) return usage("绘图比例尺应为 1:N 的 N，例如 1000。");
+      plotScale = *scale;
+    } else if (arg == "--include-rejected") {
+      includeRejected = true;
     } else if (arg == "--grade") {
       const auto named = gradeNamed(argv[++i]);
       if (!named) return usage("未知的等级。");
@@ -155,12 +168,22 @@ int main(int argc, char** argv) {
     }
   }
   std::ostream& out = outPath.empty() ? std::cout : file;
-  // A workbook is no text for a terminal.
-  if (format == Format::Xlsx && outPath.empty() && isatty(STDOUT_FILENO)) {
-    std::cerr << "kestavo-report: Excel 文件不写到终端，请用 -o 文件 或重定向到文件。\n";
+#ifndef KESTAVO_PDF
+  if (format == Format::Pdf) {
+    std::cerr << "kestavo-report: 这个版本构建时没有 Qt，不能写出 PDF。\n";
     return kFileUnusable;
   }
-  std::vector<Report> kept;  // the workbook is written from every figure at once
+#endif
+  // A workbook or a PDF is no text for a terminal.
+  if ((format == Format::Xlsx || format == Format::Pdf) && outPath.empty() && isatty(STDOUT_FILENO)) {
+    std::cerr << "kestavo-report: Excel 和 PDF 文件不写到终端，请用 -o 文件 或重定向到文件。\n";
+    return kFileUnusable;
+  }
+  std::vector<Report> kept;  // the workbook and the PDF are made from every figure at once
+  // The drawing and the coordinate file list each point once: gathered
+  // from every figure, written at the end.
+  DxfDrawing drawing(plotScale);
+  PointRoster roster;
   // One figure at a time: a job of ten thousand figures never sits in
   // memory as reports.
   std::ios::sync_with_stdio(false);
@@ -170,7 +193,6 @@ int main(int argc, char** argv) {
   bool anyNeedsAttention = false;
   if (format == Format::Csv) out << "\xEF\xBB\xBF" << kReportCsvHeader << "\r\n";
   if (format == Format::Html) out << reportHtmlBegin("Kestavo 大地四边形平差成果");
-  if (format == Format::Dxf) out << dxfBegin();
   std::string problem;
   for (std::size_t i = 0; i < figures.size(); ++i) {
     const Report report =
@@ -185,25 +207,28 @@ int main(int argc, char** argv) {
         if (i > 0) out << "\n\f\n";
         out << reportText(report);
         break;
-      case Format::Dxf: out << dxfFigure(report); break;
-      case Format::Xlsx: kept.push_back(report); break;
-      case Format::Dat: {
-        const CoordinateFile lines = coordinateLines(report);
-        if (!lines.problem.empty()) {
-          problem = lines.problem;
-          break;
-        }
-        const auto bytes = encoding == TextEncoding::Utf8 ? std::optional(lines.bytes)
-                                                          : utf8ToGb18030(lines.bytes);
-        if (!bytes) problem = "无法写出 GB18030 编码的坐标文件。";
-        else out << *bytes;
-        break;
-      }
+      case Format::Dxf: drawing.add(report); break;
+      case Format::Xlsx:
+      case Format::Pdf: kept.push_back(report); break;
+      case Format::Dat: roster.add(report); break;
     }
     if (!problem.empty()) break;
   }
   if (format == Format::Html) out << reportHtmlEnd();
-  if (format == Format::Dxf) out << dxfEnd();
+  if (format == Format::Dxf) out << drawing.text();
+  std::vector<std::string> notes;  // what the one who hands the file over must know
+  if (format == Format::Dat) {
+    CoordinateFile file = coordinateFile(roster, encoding, includeRejected);
+    if (!file.problem.empty()) problem = file.problem;
+    else out << file.bytes;
+    notes = std::move(file.notes);
+  }
+#ifdef KESTAVO_PDF
+  if (format == Format::Pdf && problem.empty()) {
+    std::string pdf;
+    if (reportsPdf(kept, pdf, problem)) out << pdf;
+  }
+#endif
   if (format == Format::Xlsx && problem.empty()) {
     const Workbook book = jobWorkbook(kept);
     if (book.problem.empty()) out << book.bytes;
@@ -224,6 +249,7 @@ int main(int argc, char** argv) {
     }
     std::cerr << "kestavo-report: 已写入 " << outPath << "\n";
   }
+  for (const std::string& note : notes) std::cerr << "kestavo-report: " << note << "\n";
   if (!allCalculated) return kSomeNotCalculated;
   return anyNeedsAttention ? kSomeOverLimitOrSuspect : kAllCalculated;
 }

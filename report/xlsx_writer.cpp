@@ -8,32 +8,41 @@
 #include <fstream>
 #include <iterator>
 
+#include "report/handed_points.h"
 #include "report/report_format.h"
 
 namespace kestavo {
 namespace {
 
 constexpr int kAdjustedDecimals = 2;  // adjusted angles, 0.01″, as the report
+constexpr int kA4 = 9;                 // Excel's paper size number for A4
+// The widest table, in Excel's character widths, that an A4 page takes
+// upright at the default margins; a wider one is printed landscape.
+constexpr double kPortraitWidthChars = 90;
+constexpr lxw_color_t kOverLimitColour = 0xB00000;  // as the report's 超限
 
 struct Formats {
   lxw_format* heading;
   lxw_format* millimetre;  // coordinates to 0.001 m
   lxw_format* hundredth;   // seconds and millimetres to 0.01
-  lxw_format* whole;       // N of 1/N
+  lxw_format* overLimit;   // a text in red
 };
 
-void headings(lxw_worksheet* sheet, std::initializer_list<const char*> titles, lxw_format* format,
-              lxw_row_t row = 0) {
-  lxw_col_t c = 0;
-  for (const char* title : titles) worksheet_write_string(sheet, row, c++, title, format);
+struct Column {
+  const char* title;
+  double width;  // Excel's character widths
+};
+
+void text(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const std::string& value,
+          lxw_format* format = nullptr) {
+  worksheet_write_string(sheet, row, col, value.c_str(), format);
 }
 
-void text(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const std::string& value) {
-  worksheet_write_string(sheet, row, col, value.c_str(), nullptr);
-}
-
-void results(lxw_worksheet* sheet, std::span<const Report> reports, const Formats& f) {
-  // The first figure's project details above the table, one a row.
+// The project's details (the first figure's, one a row) and the table's
+// header, on top of every sheet and repeated on every printed page; the
+// page set up for A4, one page wide. Returns the first row of the table.
+lxw_row_t tableHead(lxw_worksheet* sheet, std::span<const Report> reports,
+                    std::initializer_list<Column> columns, const Formats& f) {
   lxw_row_t row = 0;
   if (!reports.empty())
     for (const auto& info : detailSpecs()) {
@@ -43,35 +52,53 @@ void results(lxw_worksheet* sheet, std::span<const Report> reports, const Format
       text(sheet, row++, 1, value);
     }
   if (row > 0) ++row;  // a blank row before the table
-  headings(sheet, {"图形", "点", "点名", "X（米）", "Y（米）", "误差椭圆 a（毫米）", "误差椭圆 b（毫米）", "长轴方位 φ"},
-           f.heading, row++);
-  for (const Report& r : reports) {
-    if (!r.hasCoordinates()) continue;
-    const AdjustWork& w = r.work;
-    const std::pair<int, std::pair<double, double>> points[] = {{1, {w.Xp1, w.Yp1}}, {3, {w.Xp2, w.Yp2}}};
-    for (int p = 0; p < 2; ++p, ++row) {
-      const auto& [k, at] = points[p];
-      text(sheet, row, 0, r.title());
-      text(sheet, row, 1, k == 1 ? "P1" : "P2");
-      text(sheet, row, 2, r.pointName(k));
-      worksheet_write_number(sheet, row, 3, at.first, f.millimetre);
-      worksheet_write_number(sheet, row, 4, at.second, f.millimetre);
-      if (r.statistics) {
-        const ErrorEllipse& e = r.statistics->ellipse[p];
-        worksheet_write_number(sheet, row, 5, e.a, f.hundredth);
-        worksheet_write_number(sheet, row, 6, e.b, f.hundredth);
-        text(sheet, row, 7, dmsText(e.phi, 0));
-      }
-    }
+  lxw_col_t c = 0;
+  double width = 0;
+  for (const Column& column : columns) {
+    worksheet_write_string(sheet, row, c, column.title, f.heading);
+    worksheet_set_column(sheet, c, c, column.width, nullptr);
+    width += column.width;
+    ++c;
   }
-  worksheet_set_column(sheet, 0, 2, 14, nullptr);
-  worksheet_set_column(sheet, 3, 4, 16, nullptr);
-  worksheet_set_column(sheet, 5, 7, 18, nullptr);
+  worksheet_set_paper(sheet, kA4);
+  if (width > kPortraitWidthChars) worksheet_set_landscape(sheet);
+  worksheet_fit_to_pages(sheet, 1, 0);  // one page wide, as many long as it takes
+  worksheet_repeat_rows(sheet, 0, row);
+  worksheet_set_footer(sheet, "&C第 &P 页 共 &N 页");
+  return row + 1;
+}
+
+void results(lxw_worksheet* sheet, std::span<const Report> reports, const Formats& f) {
+  lxw_row_t row = tableHead(sheet, reports,
+                            {{"点名", 14}, {"类别", 8}, {"图形", 14}, {"X（米）", 16}, {"Y（米）", 16},
+                             {"误差椭圆 a（毫米）", 12}, {"误差椭圆 b（毫米）", 12}, {"长轴方位 φ", 14},
+                             {"结论", 60}},
+                            f);
+  PointRoster roster;
+  for (const Report& r : reports) roster.add(r);
+  for (const HandedPoint& p : roster.listed()) {
+    lxw_format* mark = p.rejected ? f.overLimit : nullptr;
+    text(sheet, row, 0, p.name, mark);
+    text(sheet, row, 1, p.known ? "已知" : "新点");
+    text(sheet, row, 2, p.figureTitle);
+    worksheet_write_number(sheet, row, 3, p.north, f.millimetre);
+    worksheet_write_number(sheet, row, 4, p.east, f.millimetre);
+    if (p.ellipse) {
+      worksheet_write_number(sheet, row, 5, p.ellipse->a, f.hundredth);
+      worksheet_write_number(sheet, row, 6, p.ellipse->b, f.hundredth);
+      text(sheet, row, 7, dmsText(p.ellipse->phi, 0));
+    }
+    std::string verdict;
+    if (p.conflicting) verdict = "坐标不一致（同名点在另一图形中坐标不同）";
+    if (p.rejected) verdict += (verdict.empty() ? "" : "；") + std::string(kOverLimit) + "：" + p.reason;
+    if (!verdict.empty()) text(sheet, row, 8, verdict, p.rejected ? f.overLimit : nullptr);
+    ++row;
+  }
 }
 
 void angles(lxw_worksheet* sheet, std::span<const Report> reports, const Formats& f) {
-  headings(sheet, {"图形", "角", "观测值", "改正数（秒）", "平差值"}, f.heading);
-  lxw_row_t row = 1;
+  lxw_row_t row = tableHead(
+      sheet, reports, {{"图形", 16}, {"角", 8}, {"观测值", 16}, {"改正数（秒）", 14}, {"平差值", 16}}, f);
   for (const Report& r : reports) {
     if (!r.hasAdjustment()) continue;
     for (int j = 1; j <= 8; ++j, ++row) {
@@ -82,14 +109,14 @@ void angles(lxw_worksheet* sheet, std::span<const Report> reports, const Formats
       text(sheet, row, 4, dmsText(r.work.B[j], kAdjustedDecimals));
     }
   }
-  worksheet_set_column(sheet, 0, 4, 16, nullptr);
 }
 
 void checks(lxw_worksheet* sheet, std::span<const Report> reports, const Formats& f) {
-  headings(sheet, {"图形", "等级", "T1（秒）", "T2（秒）", "T3（秒）", "T4（秒）", "σ0（秒）", "m_β（秒）",
-                   "最弱边", "最弱边相对中误差 1/N", "评定", "结论"},
-           f.heading);
-  lxw_row_t row = 1;
+  lxw_row_t row = tableHead(sheet, reports,
+                            {{"图形", 12}, {"等级", 8}, {"T1（秒）", 9}, {"T2（秒）", 9}, {"T3（秒）", 9},
+                             {"T4（秒）", 9}, {"σ0（秒）", 9}, {"m_β（秒）", 9}, {"最弱边", 12},
+                             {"最弱边相对中误差", 14}, {"评定", 6}, {"结论", 60}},
+                            f);
   for (const Report& r : reports) {
     if (!r.statistics) continue;
     const NetworkStatistics& st = *r.statistics;
@@ -99,15 +126,14 @@ void checks(lxw_worksheet* sheet, std::span<const Report> reports, const Formats
     worksheet_write_number(sheet, row, 6, st.s0, f.hundredth);
     worksheet_write_number(sheet, row, 7, st.mbeta, f.hundredth);
     text(sheet, row, 8, r.sideName(st.weakest));
-    worksheet_write_number(sheet, row, 9, st.relative[static_cast<int>(st.weakest)], f.whole);
+    // As the report shows it: 1/N with N truncated.
+    text(sheet, row, 9, relativeText(st.relative[static_cast<int>(st.weakest)]));
     std::string verdict;
     if (r.grade != Grade::None) verdict = r.overLimit().empty() ? kWithinLimit : kOverLimit;
-    text(sheet, row, 10, verdict);
-    text(sheet, row, 11, r.conclusion());
+    text(sheet, row, 10, verdict, verdict == kOverLimit ? f.overLimit : nullptr);
+    text(sheet, row, 11, r.conclusion(), r.needsAttention() ? f.overLimit : nullptr);
     ++row;
   }
-  worksheet_set_column(sheet, 0, 10, 12, nullptr);
-  worksheet_set_column(sheet, 11, 11, 60, nullptr);
 }
 
 }  // namespace
@@ -128,7 +154,7 @@ Workbook jobWorkbook(std::span<const Report> reports) {
   format_set_bold(f.heading);
   format_set_num_format(f.millimetre, "0.000");
   format_set_num_format(f.hundredth, "0.00");
-  format_set_num_format(f.whole, "0");
+  format_set_font_color(f.overLimit, kOverLimitColour);
   results(workbook_add_worksheet(book, "成果表"), reports, f);
   angles(workbook_add_worksheet(book, "观测与改正"), reports, f);
   checks(workbook_add_worksheet(book, "精度与检核"), reports, f);

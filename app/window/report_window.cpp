@@ -6,7 +6,9 @@
 #include <QHBoxLayout>
 #include <QDir>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -135,13 +137,16 @@ bool ReportWindow::saveXlsxTo(const QString& path) {
   return saveMade(path, book.bytes, book.problem, " Excel ");
 }
 
-bool ReportWindow::saveDxfTo(const QString& path) {
-  return saveMade(path, jobDxf(reports_), "", " DXF ");
+bool ReportWindow::saveDxfTo(const QString& path, double plotScale) {
+  return saveMade(path, jobDxf(reports_, plotScale), "", " DXF ");
 }
 
 bool ReportWindow::saveCoordinatesTo(const QString& path, TextEncoding encoding) {
   const CoordinateFile file = coordinateFile(reports_, encoding);
-  return saveMade(path, file.bytes, file.problem, "坐标文件");
+  const bool saved = saveMade(path, file.bytes, file.problem, "坐标文件");
+  if (saved)
+    for (const std::string& note : file.notes) status_->setText(status_->text() + "\n" + QString::fromStdString(note));
+  return saved;
 }
 
 QString ReportWindow::status() const { return status_->text(); }
@@ -182,7 +187,18 @@ void ReportWindow::saveXlsx() {
 void ReportWindow::saveDxf() {
   const QString path = QFileDialog::getSaveFileName(
       this, QStringLiteral("保存 DXF"), suggestedName(reports_, ".dxf"), QStringLiteral("DXF (*.dxf)"));
-  if (!path.isEmpty()) saveDxfTo(path);
+  if (path.isEmpty()) return;
+  // The scale the drawing is plotted at sets its texts' and symbols' size.
+  bool chosen = false;
+  const QString scale = QInputDialog::getText(this, QStringLiteral("保存 DXF"), QStringLiteral("出图比例尺 1:"),
+                                              QLineEdit::Normal, QStringLiteral("1000"), &chosen);
+  if (!chosen) return;
+  const auto n = plotScaleNamed(scale.trimmed().toStdString());
+  if (!n) {
+    status_->setText(QStringLiteral("比例尺“%1”无法使用，没有保存 DXF。").arg(scale));
+    return;
+  }
+  saveDxfTo(path, *n);
 }
 
 // The encoding is chosen with the file's type: GB18030, what CAD survey

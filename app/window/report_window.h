@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "report/coordinate_file.h"
+#include "report/dxf_writer.h"
 #include "report/report.h"
 
 class QLabel;
@@ -27,7 +28,10 @@ class ReportWindow : public QWidget {
   bool saveHtmlTo(const QString& path);
   bool saveCsvTo(const QString& path);
   bool saveXlsxTo(const QString& path);
-  bool saveDxfTo(const QString& path);
+  // The drawing for a plot scale 1:plotScale.
+  bool saveDxfTo(const QString& path, double plotScale = kDefaultPlotScale);
+  // Without the points of figures that do not pass; the status line says
+  // which were left out and why.
   bool saveCoordinatesTo(const QString& path, TextEncoding encoding);
   QString status() const;
   void copyToClipboard() const;
