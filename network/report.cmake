@@ -1,1 +1,20 @@
-# Filled in as the pieces are written; included from the top CMakeLists.txt.
+# The adjusted plane network's report: its CSV, its sheet (laid out by the
+# figure's renderers), its drawing, its verdicts and its hand-over files.
+# The report's content builds everywhere, the page included; the workbook
+# on the desktop only.
+add_library(kestavo_network_report STATIC
+  network/network_verdict.cpp
+  network/network_csv.cpp
+  network/network_sheet.cpp
+  network/network_plot.cpp
+  network/network_handover.cpp
+)
+target_link_libraries(kestavo_network_report PUBLIC kestavo_network_adjust kestavo_traverse kestavo_network_model
+                                                    kestavo_report)
+
+if(NOT EMSCRIPTEN)
+  # The network's Excel workbook, through libxlsxwriter as the job's.
+  add_library(kestavo_network_xlsx STATIC network/network_handover_xlsx.cpp)
+  target_include_directories(kestavo_network_xlsx PRIVATE ${XLSXWRITER_INCLUDE})
+  target_link_libraries(kestavo_network_xlsx PUBLIC kestavo_network_report PRIVATE ${XLSXWRITER_LIBRARY})
+endif()
