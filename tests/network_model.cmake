@@ -1,1 +1,18 @@
-# Filled in as the pieces are written; included from the top CMakeLists.txt.
+# The plane-network file, the approximate coordinates and a job's figure
+# written as a network, against values worked out apart from network/.
+include(GoogleTest)
+add_executable(kestavo_network_model_tests
+  tests/network/network_file_test.cpp
+  tests/network/approximate_test.cpp
+  tests/network/from_job_test.cpp
+)
+target_link_libraries(kestavo_network_model_tests PRIVATE kestavo_network_model Eigen3::Eigen
+                                                          GTest::gtest GTest::gtest_main)
+target_include_directories(kestavo_network_model_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+if(EMSCRIPTEN)
+  target_link_options(kestavo_network_model_tests PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sSINGLE_FILE=1
+                      -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+  add_test(NAME network_model_tests_wasm COMMAND node $<TARGET_FILE:kestavo_network_model_tests>)
+else()
+  gtest_discover_tests(kestavo_network_model_tests)
+endif()

@@ -1,0 +1,176 @@
+// Approximate coordinates found from the observations alone: small
+// networks whose points are worked out by hand below, the generated
+// networks against their true coordinates, and blunders outvoted.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "network/approximate.h"
+#include "network/network_file.h"
+#include "network/generated_networks.h"
+
+namespace kestavo::net {
+namespace {
+
+PlaneNetwork fileNetwork(const std::string& text) {
+  const NetworkFileRead read = readNetworkFile(text);
+  EXPECT_TRUE(read.network) << read.problem;
+  return read.network.value_or(PlaneNetwork{});
+}
+
+struct HandCase {
+  const char* construction;
+  std::string file;
+  const char* point;
+  double x, y;  // metres, worked out by hand
+};
+
+// A(1000, 1000) and B(1000, 2000): AB runs due east (azimuth 90°), 1000 m.
+const std::string kAB = "1,2,2\nA,1000,1000\nB,1000,2000\n";
+
+TEST(ApproximateCoordinates, SmallNetworksWorkedByHand) {
+  const HandCase cases[] = {
+      // Azimuth AP = 90° + 30° = 120°: P = A + 500·(cos 120°, sin 120°)
+      // = (1000 − 250, 1000 + 250√3).
+      {"polar", kAB + "A\nB,L,0.0000\nP,L,30.0000\nP,S,500\n", "P", 750, 1000 + 250 * std::sqrt(3.0)},
+      // P(1500, 1500) sits at azimuth 45° from A and 315° from B: from A
+      // 315° after B's 90°; from B 45° after A's 270°.
+      {"intersection", kAB + "A\nB,L,0.0000\nP,L,315.0000\nB\nA,L,0.0000\nP,L,45.0000\n", "P", 1500, 1500},
+      // From P(1500, 1500) A lies at 225°, B at 135°, C(2000, 1500) at 0°;
+      // the set is turned by 10°. P is 125 m inside the circle through
+      // A, B, C (centre (1375, 1500), radius 625), clear of it.
+      {"resection", kAB + "C,2000,1500\nP\nA,L,215.0000\nB,L,125.0000\nC,L,350.0000\n", "P", 1500, 1500},
+      // 500√2 m from A and from B: (1500, 1500) or its mirror (500, 1500).
+      // At P, B is 270° clockwise from A; from the mirror it would be 90°.
+      {"distance intersection",
+       kAB + "P\nA,L,0\nA,S,707.10678118654752\nB,L,270.0000\nB,S,707.10678118654752\n", "P", 1500, 1500},
+      // The same, the side told by the azimuth from C(1500, 2500), due
+      // west (the mirror point lies at 225° from C).
+      {"distance intersection, side by a ray",
+       kAB + "C,1500,2500\nC\nP,A,270.0000\nA\nP,S,707.10678118654752\nB\nP,S,707.10678118654752\n", "P", 1500,
+       1500},
+      // One known point and an azimuth: P at 45°, 100 m from A.
+      {"azimuth and distance", "1,2,2\nA,1000,1000\nA\nP,A,45.0000\nP,S,100\n", "P",
+       1000 + 50 * std::sqrt(2.0), 1000 + 50 * std::sqrt(2.0)},
+      // The azimuth of P orients the set: Q at 35° + 100° = 135°, 200 m.
+      {"set oriented by an azimuth", "1,2,2\nA,1000,1000\nA\nP,L,10.0000\nP,A,45.0000\nP,S,100\nQ,L,100.0000\nQ,S,200\n",
+       "Q", 1000 - 100 * std::sqrt(2.0), 1000 + 100 * std::sqrt(2.0)},
+      // Carried: A → P (polar, 90° + 90° = 180°, 300 m) → Q, oriented at P
+      // by its direction back to A (azimuth 0°), Q at 0° + 90° = 90°, 400 m.
+      {"carried", kAB + "A\nB,L,0\nP,L,90.0000\nP,S,300\nP\nA,L,0\nQ,L,90.0000\nQ,S,400\n", "Q", 700, 1400},
+  };
+  for (const HandCase& c : cases) {
+    std::string why;
+    const auto found = approximateCoordinates(fileNetwork(c.file), why);
+    ASSERT_TRUE(found) << c.construction << ": " << why;
+    const PlanePoint p = found->points.at(c.point);
+    EXPECT_NEAR(p.x, c.x, 1e-6) << c.construction;
+    EXPECT_NEAR(p.y, c.y, 1e-6) << c.construction;
+    EXPECT_EQ(found->points.at("A").x, 1000) << c.construction;
+    EXPECT_TRUE(found->disagreements.empty()) << c.construction << ": " << found->disagreements.front();
+  }
+}
+
+TEST(ApproximateCoordinates, NetworksThatCannotBePlaced) {
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"1,2,2\nA\nB,L,0\nB,S,100\n", {"没有已知点"}},
+      {"1,2,2\nA,1000,1000\nA\nP,L,0\nP,S,100\nQ,L,90\nQ,S,100\n", {"P", "Q", "只有一个已知点"}},
+      // P9 is seen along one line only; P7 only from P9.
+      {kAB + "A\nB,L,0\nP1,L,30\nP1,S,500\nP9,L,60\nP9\nP7,S,20\n", {"P9、P7"}},
+      // Two distances leave P on either side of AB, and nothing tells which.
+      {kAB + "A\nP,S,707.1\nB\nP,S,707.1\n", {"无法确定近似坐标：P"}},
+  };
+  for (const auto& [file, named] : cases) {
+    std::string why;
+    EXPECT_FALSE(approximateCoordinates(fileNetwork(file), why)) << file;
+    for (const std::string& part : named) EXPECT_NE(why.find(part), std::string::npos) << why << " lacks " << part;
+  }
+}
+
+double farthestFromTruth(const testing::GeneratedNetwork& g, const Approximation& found) {
+  double worst = 0;
+  for (const testing::TruePoint& t : g.truth) {
+    const PlanePoint p = found.points.at(t.name);
+    worst = std::max(worst, std::hypot(p.x - t.x, p.y - t.y));
+  }
+  return worst;
+}
+
+struct Generated {
+  const char* name;
+  testing::GeneratedNetwork g;
+};
+
+std::vector<Generated> generatedNetworks(const testing::Noise& noise) {
+  std::vector<Generated> out;
+  for (int legs : {4, 9, 15}) {
+    out.push_back({"connecting", testing::connectingTraverse(legs, noise, legs % 2 == 1)});
+    out.push_back({"closed", testing::closedTraverse(legs, noise, legs % 2 == 0)});
+  }
+  for (int points : {10, 16, 30}) out.push_back({"边角网", testing::triangulateration(points, points % 2 ? 3 : 2, noise)});
+  out.push_back({"braced quadrilateral", testing::bracedQuadrilateral(noise)});
+  return out;
+}
+
+TEST(ApproximateCoordinates, GeneratedNetworksPlacedNearTheTruth) {
+  // Noise-free, every point where it is; with realistic noise (1.5″,
+  // 2 mm + 2 ppm), within decimetres: a traverse carries its angles'
+  // errors from station to station.
+  const std::pair<testing::Noise, double> runs[] = {{{0, 0, 0, 1}, 1e-3}, {{1.5, 2, 2, 7}, 0.2}};
+  for (const auto& [noise, within] : runs)
+    for (const Generated& n : generatedNetworks(noise)) {
+      std::string why;
+      const auto found = approximateCoordinates(n.g.network, why);
+      ASSERT_TRUE(found) << n.name << ": " << why;
+      EXPECT_LT(farthestFromTruth(n.g, *found), within) << n.name << " " << n.g.truth.size();
+      EXPECT_TRUE(found->disagreements.empty()) << n.name << ": " << found->disagreements.front();
+    }
+}
+
+// Where a point is placed several ways, one blunder is outvoted: a 1°
+// direction or a 1 m distance anywhere in a 边角网 leaves every point
+// within 0.5 m, and the blundered observation is named.
+TEST(ApproximateCoordinates, BlundersOutvotedInA边角网) {
+  const testing::Noise noise{1.5, 2, 2, 11};
+  for (int known : {2, 3}) {
+    const testing::GeneratedNetwork clean = testing::triangulateration(16, known, noise);
+    for (int number = 1; number <= clean.network.observationCount(); number += 3) {
+      testing::GeneratedNetwork g = clean;
+      const Observation* blundered = nullptr;
+      for (const ObservationSet& set : g.network.sets)
+        for (const Observation& o : set.observations)
+          if (o.number == number) blundered = &o;
+      const bool distance = blundered->kind == ObservationKind::Distance;
+      testing::addBlunder(g, number, distance ? 1.0 : 3600.0);
+      std::string why;
+      const auto found = approximateCoordinates(g.network, why);
+      ASSERT_TRUE(found) << why;
+      EXPECT_LT(farthestFromTruth(g, *found), 0.5) << "blunder on " << number;
+      const std::string named = "第 " + std::to_string(blundered->line) + " 行";
+      bool isNamed = false;
+      for (const std::string& d : found->disagreements) isNamed = isNamed || d.starts_with(named);
+      EXPECT_TRUE(isNamed) << "blunder on " << number << " not among " << found->disagreements.size();
+    }
+  }
+}
+
+// A traverse places each point one way only: a blunder there still lets
+// every point be placed, and the route's other end disagrees.
+TEST(ApproximateCoordinates, BlunderedTraverseStillPlaced) {
+  const testing::Noise noise{1.5, 2, 2, 5};
+  for (double size : {3600.0, 1.0}) {
+    testing::GeneratedNetwork g = testing::connectingTraverse(8, noise, false);
+    // The fourth station's forward direction, or the leg's distance after it.
+    const ObservationSet& station = g.network.sets.at(3);
+    const int number = station.observations.at(size > 1 ? 1 : 2).number;
+    testing::addBlunder(g, number, size);
+    std::string why;
+    const auto found = approximateCoordinates(g.network, why);
+    ASSERT_TRUE(found) << why;
+    EXPECT_FALSE(found->disagreements.empty());
+  }
+}
+
+}  // namespace
+}  // namespace kestavo::net
