@@ -90,7 +90,7 @@ SheetSection routeTable(const PlaneNetwork& network, const TraverseCheck& check,
                         const std::map<std::string, PlanePoint>* rigorous) {
   const TraverseRoute& r = check.network.routes[k];
   const RouteClosure& c = check.closures[k];
-  const TraverseTable t = traverseTable(network, r, c, rigorous);
+  const TraverseTable t = traverseTable(network, r, c, rigorous && !rigorous->empty() ? rigorous : nullptr);
   SheetSection s;
   s.title = routeName(k) + " 计算表（" + routeKindName(r.kind) + " " + r.points.front() + "—" + r.points.back() + "）";
   s.wide = true;
@@ -101,7 +101,7 @@ SheetSection routeTable(const PlaneNetwork& network, const TraverseCheck& check,
               " mm，ΣD = " + fixedText(c.length, 3) + " m，K = " + relativeText(c.N);
   if (!closes.empty()) s.lines.push_back(closes);
   if (!r.unchecked.empty()) s.lines.push_back(r.unchecked + "；坐标为未经改正的推算值。");
-  const bool compared = rigorous != nullptr;
+  const bool compared = rigorous != nullptr && !rigorous->empty();
   s.table.header = {"点名", "观测角", "改正数(″)", "改正后角", "方位角", "边长(m)", "ΔX(m)", "ΔY(m)",
                     "vΔX(mm)", "vΔY(mm)", "改正后ΔX(m)", "改正后ΔY(m)", "X(m)", "Y(m)"};
   if (compared) {

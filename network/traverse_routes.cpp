@@ -261,14 +261,16 @@ TraverseNetwork findTraverseRoutes(const PlaneNetwork& network) {
   for (std::vector<std::string>& chain : chains(g)) {
     const std::string &a = chain.front(), &b = chain.back();
     const bool atJunction = g.junction(a) || g.junction(b);
+    // Single sides between junctions are a 边角网's, not a traverse's.
+    const bool carriesPoints = chain.size() > 2;
     if (atJunction && !single) {
-      ++leftToAdjustment;
+      leftToAdjustment += carriesPoints;
     } else if (g.known(a) && g.known(b) && chain.size() == 2) {
       continue;  // a side between two known points carries no new point
     } else if (g.known(a) && g.known(b)) {
       routes.push_back(a == b ? closed(g, chain) : connecting(g, chain));
     } else if (g.junction(a) && g.junction(b)) {
-      ++leftToAdjustment;
+      leftToAdjustment += carriesPoints;
     } else if ((g.known(a) && g.junction(b)) || (g.junction(a) && g.known(b))) {
       if (g.junction(a)) std::reverse(chain.begin(), chain.end());
       TraverseRoute route;

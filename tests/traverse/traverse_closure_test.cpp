@@ -267,9 +267,39 @@ TEST(BracedQuadrilateral, HasNoTraverse) {
   sided.observe("B", {"P2", "A", "P1"}, {"P2"});
   sided.observe("P2", {"A", "P1", "B"});
   const TraverseNetwork found = findTraverseRoutes(sided.network);
-  EXPECT_TRUE(found.routes.empty());  // A–B joins two known points: no traverse
+  // A–B joins two known points and P1, P2 meet by single sides: a 边角网, no traverse, nothing to note.
+  EXPECT_TRUE(found.routes.empty());
+  EXPECT_TRUE(found.notes.empty());
+}
+
+TEST(TwoJunctions, OnlyRoutesBetweenKnownPointsAreClosed) {
+  TraverseMaker maker(17, 2.0, 3.0);
+  const double x = 3540000, y = 39480000;
+  const std::vector<std::pair<std::string, PlanePoint>> known{
+      {"A1", {x - 800, y - 300}}, {"B1", {x - 1500, y - 900}}, {"A2", {x + 800, y - 300}}, {"B2", {x + 1500, y - 900}},
+      {"A3", {x - 800, y + 1300}}, {"B3", {x - 1500, y + 1900}}, {"A4", {x + 800, y + 1300}}, {"B4", {x + 1500, y + 1900}}};
+  for (const auto& [name, p] : known) maker.known(name, p.x, p.y);
+  maker.place("P1", x - 400, y - 100);
+  maker.place("J1", x, y);
+  maker.place("Q1", x + 50, y + 500);
+  maker.place("J2", x, y + 1000);
+  maker.observe("A1", {"B1", "P1"}, {"P1"});
+  maker.observe("P1", {"A1", "J1"}, {"J1"});
+  maker.observe("A2", {"B2", "J1"}, {"J1"});
+  maker.observe("J1", {"P1", "A2", "Q1"}, {"Q1"});
+  maker.observe("Q1", {"J1", "J2"}, {"J2"});
+  maker.observe("J2", {"Q1", "A3", "A4"}, {"A3", "A4"});
+  maker.observe("A3", {"J2", "B3"});
+  maker.observe("A4", {"J2", "B4"});
+  const TraverseShape apart = testing::connectingTraverse(maker, 3, false, "T", {3550000, 39490000}, 10);
+  const TraverseNetwork found = findTraverseRoutes(maker.network);
+  ASSERT_EQ(found.routes.size(), 1u);
+  EXPECT_EQ(found.routes[0].points, apart.points);
+  EXPECT_EQ(found.junction, "");
   ASSERT_EQ(found.notes.size(), 1u);
-  EXPECT_NE(found.notes[0].find("2 个结点"), std::string::npos);
+  EXPECT_NE(found.notes[0].find("2 个结点（J1、J2）"), std::string::npos);
+  EXPECT_NE(found.notes[0].find("2 段路线"), std::string::npos);  // A1–P1–J1 and J1–Q1–J2
+  expectClosure(traverseClosures(maker.network, found)[0], testing::connectingClosure(maker, apart));
 }
 
 }  // namespace
