@@ -73,8 +73,10 @@ LevelAdjustment adjustLevelNetwork(const LevelNetwork& network) {
     rowOf[i] = static_cast<int>(rows.size());
     rows.push_back(std::move(row));
   }
+  // Lines between benchmarks alone leave nothing to solve for.
   std::string why;
-  const auto solution = net::solveLeastSquares(out.unknowns, rows, {true}, why);
+  const auto solution =
+      out.unknowns > 0 ? net::solveLeastSquares(out.unknowns, rows, {true}, why) : net::LeastSquaresSolution{};
   if (!solution) {
     out.problem = "无法平差：" + why;
     return out;
@@ -131,6 +133,14 @@ LevelAdjustment adjustLevelNetwork(const LevelNetwork& network) {
       out.suspect = line.number;
       out.suspectError = -line.v / line.r;
     }
+  }
+  for (const LevelLine& line : out.lines)
+    if (out.suspect && std::fabs(line.w) >= largest * (1 - kTiedW)) out.undistinguished.push_back(line.number);
+  if (out.undistinguished.size() > 1) {
+    out.suspect = 0;
+    out.suspectError = 0;
+  } else {
+    out.undistinguished.clear();
   }
 
   const double unit = out.unitError(network);

@@ -17,6 +17,8 @@ namespace kestavo::level {
 inline constexpr double kCriticalW = 3.29;
 // The χ² test of s0 against m: two-sided, α = 0.05.
 inline constexpr double kChiSquareAlpha = 0.05;
+// Two |w| this close, relative, are one value: the lines cannot be told apart.
+inline constexpr double kTiedW = 1e-6;
 
 struct LevelPoint {
   std::string name;
@@ -57,6 +59,10 @@ struct LevelAdjustment {
   std::vector<LevelLine> lines;    // the file's order
   int suspect = 0;                 // the line number the w-test names, 0 for none
   double suspectError = 0;         // its estimated error −v/r, mm
+  // Lines whose |w| over 3.29 ties the largest (lines in series on one
+  // route, which the test cannot tell apart): the blunder is in one of
+  // them, and none is named the suspect. Empty otherwise.
+  std::vector<int> undistinguished;
   std::string weakest;             // the new point with the largest mH
 
   bool adjusted() const { return problem.empty(); }

@@ -1,5 +1,7 @@
 #include "levelling/level_report.h"
 
+#include <cmath>
+
 #include "report/report_format.h"
 #include "standard/grade.h"
 
@@ -27,7 +29,14 @@ const char* LevelReport::unitErrorUnit() const {
 }
 
 std::string LevelReport::suspectText() const {
-  if (!adjustment.adjusted() || adjustment.suspect == 0) return {};
+  if (!adjustment.adjusted()) return {};
+  if (!adjustment.undistinguished.empty()) {
+    std::string numbers;
+    for (int n : adjustment.undistinguished) numbers += (numbers.empty() ? "" : "、") + std::to_string(n);
+    return "第 " + numbers + " 号观测 |w| 同为 " + fixedText(std::fabs(adjustment.lines[adjustment.undistinguished[0] - 1].w), 2) +
+           "，大于 3.29：粗差在其中，检验无法区分是哪一个";
+  }
+  if (adjustment.suspect == 0) return {};
   const LevelLine& line = adjustment.lines[adjustment.suspect - 1];
   const double e = adjustment.suspectError;
   return "第 " + std::to_string(line.number) + " 号观测（" + line.from + "→" + line.to + "）可能有粗差，估计值 " +
@@ -63,7 +72,8 @@ std::string LevelReport::conclusion() const {
 }
 
 bool LevelReport::needsAttention() const {
-  return adjustment.adjusted() && (adjustment.suspect != 0 || !overLimit().empty());
+  return adjustment.adjusted() &&
+         (adjustment.suspect != 0 || !adjustment.undistinguished.empty() || !overLimit().empty());
 }
 
 }  // namespace kestavo::level

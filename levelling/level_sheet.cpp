@@ -46,6 +46,13 @@ SheetSection heights(const LevelReport& r) {
   return s;
 }
 
+std::string remark(const LevelAdjustment& a, const LevelLine& l) {
+  if (l.number == a.suspect) return "可能有粗差";
+  for (int n : a.undistinguished)
+    if (n == l.number) return "粗差在同组之中";
+  return l.r == 0 ? "无检核" : "";
+}
+
 SheetSection lines(const LevelReport& r) {
   SheetSection s{"高差观测与改正",
                  {},
@@ -56,7 +63,7 @@ SheetSection lines(const LevelReport& r) {
     s.table.rows.push_back({std::to_string(l.number), l.from, l.to, fixedText(l.observed, kHeightDecimals + 1),
                             sizeText(r.network, l.size), signedMm(l.v),
                             fixedText(l.adjusted, kHeightDecimals + 1), fixedText(l.r, 3), fixedText(l.w, 2),
-                            l.number == r.adjustment.suspect ? "可能有粗差" : (l.r == 0 ? "无检核" : "")});
+                            remark(r.adjustment, l)});
   return s;
 }
 

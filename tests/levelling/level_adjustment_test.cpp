@@ -1,0 +1,251 @@
+// The level network's adjustment against an independent dense adjustment
+// (dense_levelling.h), a published worked example, and Baarda's w-test
+// naming a line put off by 8σ.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "levelling/dense_levelling.h"
+#include "levelling/level_file.h"
+#include "levelling/level_report.h"
+
+namespace kestavo::level {
+namespace {
+
+using testing::DenseLine;
+using testing::denseLevelling;
+
+struct Case {
+  std::string firstLine;  // "2,L" or "1,n"
+  double m = 0;
+  std::map<std::string, double> known;
+  std::vector<DenseLine> lines;
+};
+
+// The levelling file of a case, every number with all its digits.
+std::string fileOf(const Case& c) {
+  std::ostringstream out;
+  out.precision(17);
+  out << c.firstLine << "\r\n";
+  for (const auto& [name, h] : c.known) out << name << "," << h << "\r\n";
+  for (const DenseLine& l : c.lines) out << l.from << "," << l.to << "," << l.dh << "," << l.size << "\r\n";
+  return out.str();
+}
+
+LevelReport reportOf(const std::string& bytes, std::optional<LevelGrade> grade = {}) {
+  LevelFileRead read = readLevelFile(bytes);
+  EXPECT_TRUE(read.network) << read.problem;
+  if (!read.network) return {};
+  return buildLevelReport(std::move(*read.network), grade, "", "");
+}
+
+// Heights within 0.001 mm, mH, v, r, w within 1e-6, s0 relative 1e-9.
+void expectAgrees(const LevelReport& report, const Case& c) {
+  const testing::DenseResult dense = denseLevelling(c.known, c.lines, c.m);
+  const LevelAdjustment& a = report.adjustment;
+  ASSERT_TRUE(a.adjusted()) << a.problem;
+  EXPECT_EQ(a.dof, dense.dof);
+  if (dense.dof > 0) EXPECT_NEAR(a.s0, dense.s0, 1e-9 * dense.s0);
+  for (const auto& [name, h] : dense.height) {
+    const LevelPoint* p = a.point(name);
+    ASSERT_TRUE(p) << name;
+    EXPECT_NEAR(p->height, h, 1e-6) << name;
+    EXPECT_NEAR(p->mH, dense.mH.at(name), 1e-6) << name;
+  }
+  ASSERT_EQ(a.lines.size(), c.lines.size());
+  for (std::size_t i = 0; i < c.lines.size(); ++i) {
+    EXPECT_NEAR(a.lines[i].v, dense.v[i], 1e-6) << "line " << i + 1;
+    EXPECT_NEAR(a.lines[i].r, dense.r[i], 1e-9) << "line " << i + 1;
+    EXPECT_NEAR(a.lines[i].w, dense.w[i], 1e-6) << "line " << i + 1;
+  }
+}
+
+// Observed height differences from true heights with normal noise of
+// m√size mm on each line.
+void observe(Case& c, const std::map<std::string, double>& truth, unsigned seed) {
+  std::mt19937 random(seed);
+  std::normal_distribution<double> unit(0, 1);
+  for (DenseLine& l : c.lines)
+    l.dh = truth.at(l.to) - truth.at(l.from) + unit(random) * c.m * std::sqrt(l.size) / 1000;
+}
+
+// Three benchmarks and seven junctions, every line a route of its own.
+Case junctionNetwork() {
+  Case c{"2,L", 2, {{"A", 50.123}, {"B", 61.456}, {"C", 44.789}}, {}};
+  const std::pair<const char*, const char*> pairs[] = {
+      {"A", "J1"},  {"B", "J4"},  {"C", "J7"},  {"J1", "J2"}, {"J2", "J3"}, {"J3", "J4"}, {"J4", "J5"}, {"J5", "J6"},
+      {"J6", "J7"}, {"J7", "J1"}, {"J1", "J4"}, {"J2", "J5"}, {"J3", "J6"}, {"B", "J5"},  {"C", "J2"}};
+  double size = 1.1;
+  for (const auto& [from, to] : pairs) {
+    c.lines.push_back({from, to, 0, size});
+    size = std::fmod(size * 1.7, 4) + 0.5;
+  }
+  return c;
+}
+
+std::map<std::string, double> junctionHeights() {
+  return {{"A", 50.123}, {"B", 61.456}, {"C", 44.789}, {"J1", 52.3},  {"J2", 47.91},
+          {"J3", 55.02}, {"J4", 58.77}, {"J5", 60.1},  {"J6", 49.35}, {"J7", 46.2}};
+}
+
+TEST(LevelAdjustment, ConnectingRouteAgreesWithDenseAdjustment) {
+  Case c{"2,L", 2, {{"BM1", 100.000}, {"BM2", 104.5678}}, {}};
+  const char* names[] = {"BM1", "P1", "P2", "P3", "P4", "BM2"};
+  const double sizes[] = {1.2, 0.8, 1.5, 0.9, 1.1};
+  for (int i = 0; i < 5; ++i) c.lines.push_back({names[i], names[i + 1], 0, sizes[i]});
+  observe(c, {{"BM1", 100}, {"P1", 101.2}, {"P2", 99.8}, {"P3", 102.4}, {"P4", 103.3}, {"BM2", 104.5678}}, 7);
+  const LevelReport report = reportOf(fileOf(c));
+  expectAgrees(report, c);
+  // Its one closure, summed here from the lines.
+  double sum = 0, length = 0;
+  for (const DenseLine& l : c.lines) sum += l.dh, length += l.size;
+  ASSERT_EQ(report.routes.routes.size(), 1u);
+  const LevelRoute& route = report.routes.routes[0];
+  EXPECT_EQ(route.kind, RouteKind::Connecting);
+  EXPECT_NEAR(route.W, (sum - 4.5678) * 1000, 1e-9);
+  EXPECT_NEAR(route.size, length, 1e-12);
+  EXPECT_EQ(route.points, std::vector<std::string>(std::begin(names), std::end(names)));
+}
+
+TEST(LevelAdjustment, ClosedRouteByStationsWithChineseNamesInGb18030) {
+  // 基准点, 甲, 乙 and 丙𠀀 (a four-byte GB18030 character) as GB18030 bytes.
+  const std::string bench = "\xBB\xF9\xD7\xBC\xB5\xE3", jia = "\xBC\xD7", yi = "\xD2\xD2",
+                    bing = "\xB1\xFB\x95\x32\x82\x36";
+  const std::string file = "1,n\r\n" + bench + ",12.3456\r\n" + bench + "," + jia + ",1.2034,10\r\n" + jia + "," + yi +
+                           ",-0.5521,12\r\n" + yi + "," + bing + ",0.8810,8\r\n" + bing + "," + bench +
+                           ",-1.5291,14\r\n";
+  const Case c{"1,n",
+               1,
+               {{"基准点", 12.3456}},
+               {{"基准点", "甲", 1.2034, 10}, {"甲", "乙", -0.5521, 12}, {"乙", "丙𠀀", 0.8810, 8}, {"丙𠀀", "基准点", -1.5291, 14}}};
+  const LevelReport report = reportOf(file);
+  expectAgrees(report, c);
+  EXPECT_EQ(report.network.apriori.by, RouteSize::Stations);
+  ASSERT_EQ(report.routes.routes.size(), 1u);
+  const LevelRoute& route = report.routes.routes[0];
+  EXPECT_EQ(route.kind, RouteKind::Closed);
+  EXPECT_EQ(route.from(), "基准点");
+  EXPECT_EQ(route.to(), "基准点");
+  EXPECT_NEAR(route.W, (1.2034 - 0.5521 + 0.8810 - 1.5291) * 1000, 1e-9);
+  EXPECT_EQ(route.size, 44);
+}
+
+TEST(LevelAdjustment, ThreeBenchmarksSevenJunctionsAgreeWithDenseAdjustment) {
+  Case c = junctionNetwork();
+  for (unsigned seed : {1u, 2u, 3u}) {
+    observe(c, junctionHeights(), seed);
+    expectAgrees(reportOf(fileOf(c)), c);
+  }
+}
+
+TEST(LevelAdjustment, JunctionNetworkLoopsCloseOnTheirOwnLines) {
+  Case c = junctionNetwork();
+  observe(c, junctionHeights(), 4);
+  const LevelReport report = reportOf(fileOf(c));
+  // Ten routes between the seven junctions: 10 − 7 + 1 independent loops;
+  // the five routes from a benchmark to a junction have no closure of their own.
+  ASSERT_EQ(report.routes.routes.size(), 4u);
+  EXPECT_EQ(report.routes.unchecked, 5);
+  std::set<std::vector<int>> distinct;
+  for (const LevelRoute& loop : report.routes.routes) {
+    EXPECT_EQ(loop.kind, RouteKind::Loop);
+    ASSERT_EQ(loop.points.front(), loop.points.back());
+    ASSERT_EQ(loop.points.size(), loop.lines.size() + 1);
+    // W summed here along the loop's points, each line's dh signed by the
+    // direction the loop walks it.
+    double w = 0, size = 0;
+    for (std::size_t k = 0; k < loop.lines.size(); ++k) {
+      const DenseLine& l = c.lines[loop.lines[k] - 1];
+      const bool forward = l.from == loop.points[k] && l.to == loop.points[k + 1];
+      ASSERT_TRUE(forward || (l.to == loop.points[k] && l.from == loop.points[k + 1]));
+      w += forward ? l.dh : -l.dh;
+      size += l.size;
+    }
+    EXPECT_NEAR(loop.W, w * 1000, 1e-9);
+    EXPECT_NEAR(loop.size, size, 1e-12);
+    std::vector<int> lines = loop.lines;
+    std::sort(lines.begin(), lines.end());
+    distinct.insert(lines);
+  }
+  EXPECT_EQ(distinct.size(), 4u);
+}
+
+// 水准网按间接平差算例 (a surveying-adjustment textbook, §9.7, the example of
+// figure 9-10 with tables 9-9 to 9-11), as published at
+// https://m.wenke99.com/p-3056330.html: a free network of A, B, C, D with
+// D's height taken as 0, six lines, weights p = 10/S (unit weight a 10 km
+// line). Printed results: HA 0.0769, HB 0.0999, HC 1.2162 m;
+// v 0, +2.3, −2.7, −1.1, +0.9, +0.2 mm; [pvv] 35.47; σ0 = 3.4 mm;
+// σ of each height 1.2 mm (Q = 0.127).
+TEST(LevelAdjustment, PublishedTextbookNetwork) {
+  const std::string file =
+      "1,L\n"
+      "D,0\n"
+      "A,B,0.023,5\nB,C,1.114,5\nA,C,1.142,5\nD,A,0.078,2\nD,B,0.099,2\nD,C,1.216,2\n";
+  const LevelReport report = reportOf(file);
+  const LevelAdjustment& a = report.adjustment;
+  ASSERT_TRUE(a.adjusted());
+  EXPECT_NEAR(a.point("A")->height, 0.0769, 0.00005);
+  EXPECT_NEAR(a.point("B")->height, 0.0999, 0.00005);
+  EXPECT_NEAR(a.point("C")->height, 1.2162, 0.00005);
+  const double printedV[] = {0, 2.3, -2.7, -1.1, 0.9, 0.2};
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(a.lines[i].v, printedV[i], 0.05) << "v" << i + 1;
+  // The book's unit weight is a 10 km line; ours one km.
+  EXPECT_NEAR(a.vtpv * 10, 35.47, 0.05);
+  EXPECT_NEAR(a.s0 * std::sqrt(10.0), 3.4, 0.05);
+  for (const char* name : {"A", "B", "C"}) EXPECT_NEAR(a.point(name)->mH, 1.2, 0.05) << name;
+}
+
+// Noise-free observations and one line put off by 8σ: the w-test names
+// that line, for every line of the junction network in turn; with noise too.
+TEST(LevelAdjustment, LineOffByEightSigmaIsTheSuspect) {
+  Case exact = junctionNetwork();
+  const auto truth = junctionHeights();
+  for (DenseLine& l : exact.lines) l.dh = truth.at(l.to) - truth.at(l.from);
+  for (unsigned noisy : {0u, 11u}) {
+    Case c = exact;
+    if (noisy) observe(c, truth, noisy);
+    for (std::size_t k = 0; k < c.lines.size(); ++k) {
+      Case off = c;
+      const double sigma = off.m * std::sqrt(off.lines[k].size);  // mm
+      off.lines[k].dh += 8 * sigma / 1000;
+      const LevelReport report = reportOf(fileOf(off));
+      EXPECT_EQ(report.adjustment.suspect, static_cast<int>(k + 1)) << "line " << k + 1 << " seed " << noisy;
+      const testing::DenseResult dense = denseLevelling(off.known, off.lines, off.m);
+      EXPECT_NEAR(report.adjustment.suspectError, -dense.v[k] / dense.r[k], 1e-6);
+      EXPECT_TRUE(report.needsAttention());
+    }
+  }
+}
+
+// On one route every line has the same |w|: a blunder there is found but
+// cannot be placed, and no line is named in place of another.
+TEST(LevelAdjustment, BlunderOnASingleRouteIsFoundButNotPlaced) {
+  const LevelReport report = reportOf("2\nBM1,10\nBM2,13\nBM1,P1,1.030,1\nP1,P2,1,1\nP2,BM2,1,2\n");
+  const LevelAdjustment& a = report.adjustment;
+  EXPECT_EQ(a.suspect, 0);
+  EXPECT_EQ(a.undistinguished, (std::vector<int>{1, 2, 3}));
+  EXPECT_TRUE(report.needsAttention());
+  EXPECT_NE(report.conclusion().find("第 1、2、3 号观测"), std::string::npos) << report.conclusion();
+}
+
+TEST(LevelAdjustment, NoRedundantLineUsesTheAprioriError) {
+  // A spur: one benchmark, two new points, no check at all.
+  const LevelReport report = reportOf("3\nBM,10\nBM,P1,1.5,4\nP1,P2,-0.5,9\n");
+  const LevelAdjustment& a = report.adjustment;
+  ASSERT_TRUE(a.adjusted());
+  EXPECT_EQ(a.dof, 0);
+  EXPECT_FALSE(a.chi2.tested);
+  EXPECT_EQ(a.suspect, 0);
+  EXPECT_NEAR(a.point("P2")->height, 11.0, 1e-12);
+  EXPECT_NEAR(a.point("P2")->mH, 3 * std::sqrt(13.0), 1e-9);  // m√(4 + 9)
+  EXPECT_EQ(a.weakest, "P2");
+  EXPECT_TRUE(report.routes.routes.empty());
+}
+
+}  // namespace
+}  // namespace kestavo::level

@@ -1,0 +1,85 @@
+// The levelling file: what it reads, and each refusal with its line named.
+#include <gtest/gtest.h>
+
+#include "levelling/level_file.h"
+
+namespace kestavo::level {
+namespace {
+
+TEST(LevelFile, ReadsEncodingsCommentsDetailsAndWeights) {
+  const std::string file =
+      "\xEF\xBB\xBF# a comment\r\n#project=东山水准网\r\n#checker=李四\r\n\r\n"
+      "1.5,n\r\nBM1,100.5\r\nBM1,100.5\r\n  BM1 , P1 , -1.25e-1 , 12 \r\nP1,BM1,0.125,10\r\n";
+  const LevelFileRead read = readLevelFile(file);
+  ASSERT_TRUE(read.network) << read.problem;
+  const LevelNetwork& n = *read.network;
+  EXPECT_EQ(n.apriori.m, 1.5);
+  EXPECT_EQ(n.apriori.by, RouteSize::Stations);
+  EXPECT_EQ(n.detail(NetworkDetail::Project), "东山水准网");
+  EXPECT_EQ(n.detail(NetworkDetail::Checker), "李四");
+  ASSERT_EQ(n.benchmarks.size(), 1u);  // the same height twice is one benchmark
+  ASSERT_EQ(n.lines.size(), 2u);
+  EXPECT_EQ(n.lines[0].from, "BM1");
+  EXPECT_EQ(n.lines[0].dh, -0.125);
+  EXPECT_EQ(n.lines[0].line, 8);
+  EXPECT_EQ(n.lines[1].number, 2);
+  EXPECT_EQ(n.newPoints(), std::vector<std::string>{"P1"});
+  // "m" alone weighs by km.
+  const LevelFileRead byKm = readLevelFile("2\nA,1\nA,B,1,1\n");
+  ASSERT_TRUE(byKm.network);
+  EXPECT_EQ(byKm.network->apriori.by, RouteSize::Kilometres);
+}
+
+struct Refusal {
+  const char* file;
+  const char* says;  // a piece of the message: the line and what is wrong
+};
+
+TEST(LevelFile, RefusesWholeNamingTheLine) {
+  const Refusal refusals[] = {
+      // line 1 not m, m,L or m,n
+      {"BM1,100\nBM1,P,1,1\n", "第 1 行：中误差“BM1”不是数"},
+      {"#c\n2,L,3\nA,1\nA,B,1,1\n", "第 2 行：第一行有 3 个字段"},
+      {"2,k\nA,1\nA,B,1,1\n", "第 1 行：定权方式“k”不是 L 或 n"},
+      {"0\nA,1\nA,B,1,1\n", "第 1 行：中误差应大于 0"},
+      {"-2,L\nA,1\nA,B,1,1\n", "第 1 行：中误差应大于 0"},
+      // values that are not numbers
+      {"2\nA,1x\nA,B,1,1\n", "第 2 行：高程“1x”不是数"},
+      {"2\nA,1\nA,B,1.2.3,1\n", "第 3 行：高差“1.2.3”不是数"},
+      {"2\nA,1\nA,B,1,\n", "第 3 行：路线长度“”不是数"},
+      {"2,n\nA,1\nA,B,1,nan\n", "第 3 行：测站数“nan”不是数"},
+      {"2\nA,1\nA,B,0x10,1\n", "第 3 行：高差“0x10”不是数"},
+      {"2\nA,1\nA,B,1,0\n", "第 3 行：路线长度应大于 0"},
+      // other numbers of fields
+      {"2\nA,1\nA,B,1\n", "第 3 行：有 3 个字段"},
+      {"2\nA\nA,B,1,1\n", "第 2 行：有 1 个字段"},
+      {"2\nA,1\nA,B,1,1,5\n", "第 3 行：有 5 个字段"},
+      // a known height given twice with another value
+      {"2\nA,1\nB,2\n\nA,1.001\nA,B,1,1\n", "第 5 行：已知点“A”的高程与第 2 行不同"},
+      // points no line joins to a benchmark, named
+      {"2\nA,1\nA,B,1,1\nC,D,1,1\nD,E,1,1\n", "这些点没有水准路线连到已知高程点：C、D、E"},
+      {"2\nA,B,1,1\n", "文件中没有已知高程点"},
+      // and the rest
+      {"2\nA,1\nA,A,1,1\n", "第 3 行：起点与终点相同"},
+      {"2\nA,1\n", "文件中没有高差观测"},
+      {"", "文件是空的"},
+      {"#grade=一级\n2\nA,1\nA,B,1,1\n", "第 1 行：等级“一级”应为 二等、三等、四等 或 五等"},
+      {"\xEF\xBB\xBF\xFF\xFE", "不是 UTF-8"},
+  };
+  for (const Refusal& r : refusals) {
+    const LevelFileRead read = readLevelFile(r.file);
+    EXPECT_FALSE(read.network) << r.file;
+    EXPECT_NE(read.problem.find(r.says), std::string::npos) << "file:\n" << r.file << "\nsays: " << read.problem;
+  }
+}
+
+TEST(LevelFile, RefusesOverTheLimits) {
+  std::string big(kMaxLevelFileBytes + 1, '\n');
+  EXPECT_NE(readLevelFile(big).problem.find("MiB"), std::string::npos);
+  std::string many = "2\nA,1\n";
+  for (std::size_t i = 0; i <= kMaxLevelLines; ++i) many += "A,B,1,1\n";
+  EXPECT_NE(readLevelFile(many).problem.find("高差观测多于 100000 个"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kestavo::level
