@@ -47,14 +47,17 @@ enum class Style { Title, Heading, Body, Cell, HeaderCell, Footer };
 
 QFont fontFor(Style style) {
   QFont font;
-  // A Song face, as Chinese reports are printed, Latin from DejaVu where it has none.
+  // A Song face, as Chinese reports are printed, Latin from DejaVu where it
+  // has none. The Song face has no bold, and one made up is the text drawn
+  // twice, which a reader of the PDF finds twice: headings stand out by
+  // their size, a table's header by its shade.
   font.setFamilies({QStringLiteral("AR PL UMing CN"), QStringLiteral("DejaVu Sans")});
   switch (style) {
-    case Style::Title: font.setPointSizeF(kPrintTitlePt); font.setBold(true); break;
-    case Style::Heading: font.setPointSizeF(kPrintHeadingPt); font.setBold(true); break;
+    case Style::Title: font.setPointSizeF(kPrintTitlePt); break;
+    case Style::Heading: font.setPointSizeF(kPrintHeadingPt); break;
     case Style::Body: font.setPointSizeF(kPrintBodyPt); break;
-    case Style::Cell: font.setPointSizeF(kPrintTablePt); break;
-    case Style::HeaderCell: font.setPointSizeF(kPrintTablePt); font.setBold(true); break;
+    case Style::Cell:
+    case Style::HeaderCell: font.setPointSizeF(kPrintTablePt); break;
     case Style::Footer: font.setPointSizeF(kFooterPt); break;
   }
   return font;

@@ -60,6 +60,16 @@ std::string reportText(std::span<const Report> reports) {
   return out;
 }
 
+const char* const kReportPrintCss =
+    "@page{size:A4;margin:20mm}\n"
+    "@media print{\n"
+    "body{margin:0;font-size:10.5pt}\n"
+    "section.figure h1,section.figure h2{break-after:avoid;page-break-after:avoid}\n"
+    "section.figure thead{display:table-header-group}\n"
+    "section.figure tr,section.figure .plot,section.figure svg{break-inside:avoid;page-break-inside:avoid}\n"
+    "section.figure th,section.figure td{word-break:keep-all;overflow-wrap:normal}\n"
+    "}\n";
+
 std::string reportHtmlBegin(const std::string& title) {
   return "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
@@ -72,8 +82,7 @@ std::string reportHtmlBegin(const std::string& title) {
          "section.figure+section.figure{break-before:page;page-break-before:always}\n"
          "svg,img.plot{max-width:100%;height:auto}\n"
          "table.columns,table.columns>tbody>tr>td{border:none;padding:0 .6em 0 0}\n"
-         "@page{size:A4;margin:15mm}\n"
-         "</style>\n</head>\n<body>\n";
+         + std::string(kReportPrintCss) + "</style>\n</head>\n<body>\n";
 }
 
 namespace {
@@ -86,9 +95,10 @@ std::string htmlSection(const SheetSection& section, const std::string& plotMark
     out += "<div class=\"plot\">" + plotMarkup + "</div>\n";
   }
   if (section.table.header.empty()) return out;
-  out += "<table>\n<tr>";
+  // The header row in a thead, which a browser repeats on every printed page.
+  out += "<table>\n<thead><tr>";
   for (const auto& cell : section.table.header) out += "<th>" + escapeMarkup(cell) + "</th>";
-  out += "</tr>\n";
+  out += "</tr></thead>\n<tbody>\n";
   for (const auto& row : section.table.rows) {
     out += "<tr>";
     for (const auto& cell : row) {
@@ -97,7 +107,7 @@ std::string htmlSection(const SheetSection& section, const std::string& plotMark
     }
     out += "</tr>\n";
   }
-  return out + "</table>\n";
+  return out + "</tbody></table>\n";
 }
 
 // Sections of the left column on a two-column page: the inputs, the

@@ -34,6 +34,11 @@ std::string reportHtml(std::span<const Report> reports, const HtmlOptions& optio
 // pixels (the document's units when Qt lays it out).
 inline constexpr int kReportPlotWidth = 340;
 
+// The print rules of any report's HTML, the page's too (A4 at 20 mm
+// margins): a heading kept with what follows, a table's header row
+// repeated on every page, no row split, no name broken inside its cell.
+extern const char* const kReportPrintCss;
+
 // The pieces of the HTML document, for writing a long job figure by figure.
 std::string reportHtmlBegin(const std::string& title);
 // `plotSource` as in HtmlOptions; `twoColumns` sets the sections side by

@@ -12,8 +12,9 @@ KESTAVO_BUILD_PACKAGES=(cmake g++ make libgtest-dev qt6-base-dev qt6-svg-dev qt6
 # Eigen's dense solvers also check the adjustments in the tests. pdfinfo checks the exported PDF report;
 # the window fit test runs on an X server of its own (Xvfb); python3-ezdxf
 # and python3-openpyxl read back the CAD drawings and workbooks that
-# kestavo-report writes.
-KESTAVO_TEST_PACKAGES=(libeigen3-dev poppler-utils xvfb x11-utils python3-ezdxf python3-openpyxl)
+# kestavo-report writes, and LibreOffice Calc (headless) prints the workbooks.
+KESTAVO_TEST_PACKAGES=(libeigen3-dev poppler-utils xvfb x11-utils python3-ezdxf python3-openpyxl
+                       libreoffice-calc-nogui)
 # The Debian package: dpkg-dev for the build flags and the library
 # dependencies; the ecosystem's own checkers; an X server for the check that
 # the packaged program shows its window.

@@ -10,6 +10,13 @@
 #include "report/report_render.h"
 
 // clang-format off
+// The report's print rules, the same as in a saved report, for the page's print.
+EM_JS(void, js_addPrintRules, (const char* css), {
+  const style = document.createElement("style");
+  style.textContent = UTF8ToString(css);
+  document.head.appendChild(style);
+});
+
 EM_JS(void, js_addGrade, (const char* name), {
   document.getElementById("Grade").add(new Option(UTF8ToString(name)));
 });
@@ -88,6 +95,7 @@ void offer(JobSession& session, const std::vector<Report>& reports, const char* 
 
 void buildReportControls() {
   for (const auto& g : gradeTable()) js_addGrade(g.name);
+  js_addPrintRules(kReportPrintCss);
 }
 
 void showPlot(const JobSession& session) {
@@ -127,6 +135,10 @@ void downloadCoordinates(JobSession& session) {
   const CoordinateFile file = coordinateFile(reports, TextEncoding::Utf8);
   if (!file.problem.empty()) return session.tell(file.problem);
   offer(session, reports, ".dat", "text/plain;charset=utf-8", file.bytes, "坐标文件（UTF-8）");
+  // What the file leaves out, said where it was saved.
+  std::string notes;
+  for (const std::string& note : file.notes) notes += note;
+  if (!notes.empty()) session.tell(session.status() + notes);
 }
 
 void copyReport(const JobSession& session) {
