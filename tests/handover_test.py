@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """kestavo-report's CAD drawing and coordinate file, read back with an
 independent DXF reader (Debian's python3-ezdxf) and plain parsing, against
-the independent transcription's coordinates (tests/real_figures.h).
+the independent transcription's coordinates (tests/real_figures.h). A figure
+that does not pass (an angle under the standard's least, say) has its new
+points left out of the coordinate file unless asked. (printed_report_test.py reads a project's job as a whole.)
 
     handover_test.py KESTAVO-REPORT
 """
@@ -77,16 +79,19 @@ class HandOverTest(unittest.TestCase):
     def test_the_drawing_holds_every_point_line_and_ellipse_where_they_are(self):
         out = os.path.join(self.folder.name, "job.dxf")
         done = self.run_report("--format", "dxf", "-o", out, self.job)
-        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn(done.returncode, (0, 3), done.stderr)
         doc = ezdxf.readfile(out)
         self.assertEqual(doc.dxfversion, "AC1009")
-        self.assertTrue({"KESTAVO_POINT", "KESTAVO_LINE", "KESTAVO_ELLIPSE", "KESTAVO_TEXT"}
+        self.assertTrue({"KESTAVO_POINT", "KESTAVO_LINE", "KESTAVO_ELLIPSE", "KESTAVO_TEXT", "KESTAVO_REJECTED"}
                         <= {layer.dxf.name for layer in doc.layers})
         space = doc.modelspace()
-        points = [(p.dxf.location.x, p.dxf.location.y) for p in space.query("POINT")]
-        texts = [(unescape(t.dxf.text), t.dxf.layer) for t in space.query("TEXT")]
+        # Each point a symbol inserted at it; a figure that does not pass
+        # marks its new points' names.
+        points = [(p.dxf.insert.x, p.dxf.insert.y) for p in space.query("INSERT")]
+        texts = [(unescape(t.dxf.text).removesuffix("（超限）"), t.dxf.layer) for t in space.query("TEXT")]
         lines = [((l.dxf.start.x, l.dxf.start.y), (l.dxf.end.x, l.dxf.end.y)) for l in space.query("LINE")]
-        ellipses = [list(p.points()) for p in space.query("POLYLINE") if p.dxf.layer == "KESTAVO_ELLIPSE"]
+        ellipses = [list(p.points()) for p in space.query("POLYLINE")
+                    if p.dxf.layer in ("KESTAVO_ELLIPSE", "KESTAVO_REJECTED")]
         self.assertEqual(len(points), 4 * 7)
         self.assertEqual(len(lines), 6 * 7)
         self.assertEqual(len(ellipses), 2 * 7)
@@ -112,14 +117,17 @@ class HandOverTest(unittest.TestCase):
     def test_the_workbook_holds_numbers_as_numbers_and_names_as_text(self):
         out = os.path.join(self.folder.name, "job.xlsx")
         done = self.run_report("--format", "xlsx", "-o", out, self.job)
-        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn(done.returncode, (0, 3), done.stderr)
         book = openpyxl.load_workbook(out)
         self.assertEqual(book.sheetnames, ["成果表", "观测与改正", "精度与检核"])
-        results = list(book["成果表"].iter_rows(min_row=2, values_only=False))  # no details: the table from row 1
-        self.assertEqual(len(results), 2 * 7)
-        for i, (cells, at) in enumerate(self.figures[:5]):
-            for row, key, name in zip(results[2 * i:2 * i + 2], ("P1", "P2"), (cells[5], cells[7])):
-                self.assertEqual([c.value for c in row[:3]], [cells[0], key, name])
+        # No details: the table from row 1; point name, 已知 or 新点, figure.
+        results = list(book["成果表"].iter_rows(min_row=2, values_only=False))
+        self.assertEqual(len(results), 4 * 7)
+        self.assertEqual([r[1].value for r in results], ["已知"] * 14 + ["新点"] * 14)
+        by_figure = {(r[2].value, r[0].value): r for r in results}
+        for cells, at in self.figures[:5]:
+            for key, name in (("P1", cells[5]), ("P2", cells[7])):
+                row = by_figure[(cells[0], name)]
                 for cell, value in zip(row[3:5], at[key]):
                     self.assertEqual(cell.data_type, "n")
                     self.assertEqual(cell.number_format, "0.000")
@@ -137,12 +145,12 @@ class HandOverTest(unittest.TestCase):
                                            "%s°%s′%s″" % (whole, digits[:2], seconds)))
                 self.assertIsInstance(row[3], float)
         # A typed formula stays text.
-        tricky = [row for row in results if row[0].value == "<b>东山</b>"]
-        self.assertEqual(tricky[0][2].value, "=HYPERLINK(\"x\")")
-        self.assertEqual(tricky[0][2].data_type, "s")
+        tricky = [row for row in results if row[2].value == "<b>东山</b>"]
+        self.assertEqual(tricky[-2][0].value, "=HYPERLINK(\"x\")")
+        self.assertEqual(tricky[-2][0].data_type, "s")
         # Not to a terminal; to a pipe it is the same workbook.
         piped = self.run_report("--format", "xlsx", self.job)
-        self.assertEqual(piped.returncode, 0)
+        self.assertEqual(piped.returncode, done.returncode)
         self.assertTrue(piped.stdout.startswith(b"PK"))
 
     def test_empty_detail_columns_change_no_report(self):
@@ -175,7 +183,7 @@ class HandOverTest(unittest.TestCase):
         self.assertEqual(rows[1][:2], ("坐标系统", "CGCS2000 3° 带 中央子午线 117°"))
         self.assertEqual(rows[2][:2], ("审核者", "=王五"))
         self.assertEqual(sheet.cell(3, 2).data_type, "s")
-        self.assertEqual(rows[4][:3], ("图形", "点", "点名"))
+        self.assertEqual(rows[4][:3], ("点名", "类别", "图形"))
         # The same details head the HTML report, with the sign-off.
         html = self.run_report("--format", "html", job).stdout.decode("utf-8")
         for shown in ("项目名称：城东控制网", "坐标系统：CGCS2000 3° 带 中央子午线 117°", "<td>审核者</td><td>=王五</td>",
@@ -184,17 +192,29 @@ class HandOverTest(unittest.TestCase):
 
     def test_the_coordinate_file_gives_every_point_to_the_millimetre(self):
         for encoding, args in (("gb18030", []), ("utf-8", ["--encoding", "utf-8"])):
-            done = self.run_report("--format", "dat", *args, self.job)
-            self.assertEqual(done.returncode, 0, done.stderr)
+            done = self.run_report("--format", "dat", "--include-rejected", *args, self.job)
+            self.assertIn(done.returncode, (0, 3), done.stderr)
             lines = done.stdout.decode(encoding).split("\r\n")
             self.assertEqual(lines[-1], "")
             rows = [line.split(",") for line in lines[:-1]]
             self.assertEqual(len(rows), 4 * 7)
-            for i, (cells, at) in enumerate(self.figures[:5]):
+            for cells, at in self.figures[:5]:
                 names = {"P1": cells[5], "B": cells[6], "P2": cells[7], "A": cells[8]}
-                for row, key in zip(rows[4 * i:4 * i + 4], ("A", "B", "P1", "P2")):  # known points first
+                for key in ("A", "B", "P1", "P2"):
                     x, y = at[key]
-                    self.assertEqual(row, [names[key], "", "%.3f" % y, "%.3f" % x, ""], encoding)
+                    # The known points first.
+                    where = rows.index([names[key], "", "%.3f" % y, "%.3f" % x, ""])
+                    self.assertEqual(where < 14, key in ("A", "B"), (cells[0], key))
+            # Without asking, the new points of the figures that do not pass
+            # are left out, and standard error says which and why.
+            done = self.run_report("--format", "dat", *args, self.job)
+            kept = [line.split(",") for line in done.stdout.decode(encoding).split("\r\n")[:-1]]
+            left = {int(n) for n in re.findall(r"未写出未通过的图形（超限）：第 (\d+) 个图形 .+：.+", done.stderr.decode("utf-8"))}
+            self.assertEqual(done.returncode == 3, bool(left))
+            for n, (cells, at) in enumerate(self.figures[:5], 1):
+                for key, name in (("P1", cells[5]), ("P2", cells[7])):
+                    row = [name, "", "%.3f" % at[key][1], "%.3f" % at[key][0], ""]
+                    self.assertEqual(row in kept, n not in left, (cells[0], key))
         # A name the format cannot hold (a comma): refused, nothing written
         # and what stood at -o untouched.
         broken = list(self.figures[0][0])
@@ -213,7 +233,7 @@ class HandOverTest(unittest.TestCase):
     def test_field_book_in_the_reports(self):
         """--fieldbook: a book made apart from the program for each of the
         five figures gives back their B cells; one slipped reading marks its
-        station 超限 without changing the exit status; the 6″ class has no
+        station 超限, names the round, and the exit status follows; the 6″ class has no
         2C; a round missing a target refuses the book with its line."""
         figures = [f[0] for f in real_figures()]
         job = self.write("book-job.csv", figures)
@@ -253,8 +273,10 @@ class HandOverTest(unittest.TestCase):
         with open(book, "w", encoding="utf-8", newline="") as f:
             f.write(field_book_maker.book_file(slipped))
         status, values = csv_rows("--fieldbook", book, job)
-        self.assertEqual(status, plain)
+        self.assertEqual(status, 3)  # the checker signs the conclusion, which names the book
         self.assertEqual(values[(1, "check.fb.P2.2c")][0], "超限")
+        self.assertEqual(values[(1, "fb.P2.reobserve")][0], "2")
+        self.assertRegex(values[(1, "conclusion")][0], "手簿：测站 P2[^；]* 第 2 测回 2C互差 [0-9.]+″ 超限")
         self.assertEqual(values[(1, "check.fb.A.2c")][0], "合格")
         self.assertNotEqual(values[(1, "fb.B7")][0], figures[0][15])
         status, values = csv_rows("--fieldbook", book, "--instrument", "6", job)
