@@ -107,31 +107,58 @@ void selectedInverse(const SparseMatrix& lower, const Eigen::VectorXd& pivots, L
 
 }  // namespace
 
-std::optional<LeastSquaresSolution> solveLeastSquares(int unknowns, const std::vector<EquationRow>& rows,
-                                                      const LeastSquaresOptions& options, std::string& why) {
-  Eigen::VectorXd rightSide;
-  const SparseMatrix normal = normalMatrix(unknowns, rows, rightSide);
+struct LeastSquaresSolver::Factorisation {
   Factor factor;
-  factor.compute(normal);
-  if (unknowns > 0 && factor.info() != Eigen::Success) {
-    why = "法方程系数矩阵奇异：未知数无法全部确定";
+  SparseMatrix pattern;       // the normal matrix the ordering was found for (its pattern)
+  bool analysed = false;
+  std::vector<int> position;  // position[unknown] in the factor's order
+};
+
+LeastSquaresSolver::LeastSquaresSolver() : factorisation_(std::make_unique<Factorisation>()) {}
+LeastSquaresSolver::~LeastSquaresSolver() = default;
+
+namespace {
+
+bool samePattern(const SparseMatrix& a, const SparseMatrix& b) {
+  return a.rows() == b.rows() && a.nonZeros() == b.nonZeros() &&
+         std::equal(a.outerIndexPtr(), a.outerIndexPtr() + a.cols() + 1, b.outerIndexPtr()) &&
+         std::equal(a.innerIndexPtr(), a.innerIndexPtr() + a.nonZeros(), b.innerIndexPtr());
+}
+
+const char* const kSingular = "法方程系数矩阵奇异：未知数无法全部确定";
+
+}  // namespace
+
+std::optional<LeastSquaresSolution> LeastSquaresSolver::solve(int unknowns, const std::vector<EquationRow>& rows,
+                                                              const LeastSquaresOptions& options, std::string& why) {
+  Factorisation& f = *factorisation_;
+  Eigen::VectorXd rightSide;
+  SparseMatrix normal = normalMatrix(unknowns, rows, rightSide);
+  normal.makeCompressed();
+  if (!f.analysed || !samePattern(normal, f.pattern)) {
+    f.factor.analyzePattern(normal);
+    f.pattern = normal;
+    f.analysed = true;
+    const auto& permutation = f.factor.permutationP().indices();
+    f.position.resize(unknowns);
+    for (int i = 0; i < unknowns; ++i) f.position[i] = permutation.size() ? permutation[i] : i;
+  }
+  f.factor.factorize(normal);
+  if (unknowns > 0 && f.factor.info() != Eigen::Success) {
+    why = kSingular;
     return std::nullopt;
   }
-
-  std::vector<int> position(unknowns);
-  const auto& permutation = factor.permutationP().indices();
-  for (int i = 0; i < unknowns; ++i) position[i] = permutation.size() ? permutation[i] : i;
-  const Eigen::VectorXd& pivots = factor.vectorD();
+  const Eigen::VectorXd& pivots = f.factor.vectorD();
   for (int i = 0; i < unknowns; ++i) {
-    const double d = pivots[position[i]], nii = normal.coeff(i, i);
+    const double d = pivots[f.position[i]], nii = normal.coeff(i, i);
     if (!(nii > 0) || !(d > kSingularPivotShare * nii) || !std::isfinite(d)) {
-      why = "法方程系数矩阵奇异：未知数无法全部确定";
+      why = kSingular;
       return std::nullopt;
     }
   }
 
   LeastSquaresSolution solution;
-  Eigen::VectorXd x = unknowns > 0 ? Eigen::VectorXd(factor.solve(rightSide)) : Eigen::VectorXd();
+  Eigen::VectorXd x = unknowns > 0 ? Eigen::VectorXd(f.factor.solve(rightSide)) : Eigen::VectorXd();
   solution.correction.assign(x.data(), x.data() + unknowns);
   solution.residual.resize(rows.size());
   for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -140,11 +167,15 @@ std::optional<LeastSquaresSolution> solveLeastSquares(int unknowns, const std::v
     solution.residual[r] = v;
     solution.vtpv += rows[r].weight * v * v;
   }
-  if (!options.cofactors) return solution;
+  if (options.cofactors) addCofactors(solution, rows);
+  return solution;
+}
 
+void LeastSquaresSolver::addCofactors(LeastSquaresSolution& solution, const std::vector<EquationRow>& rows) const {
+  const Factorisation& f = *factorisation_;
   auto selected = std::make_shared<LeastSquaresSolution::Selected>();
-  selected->position = std::move(position);
-  selectedInverse(factor.matrixL().nestedExpression(), pivots, *selected);
+  selected->position = f.position;
+  selectedInverse(f.factor.matrixL().nestedExpression(), f.factor.vectorD(), *selected);
   solution.selected = selected;
   solution.redundancy.resize(rows.size());
   for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -157,7 +188,12 @@ std::optional<LeastSquaresSolution> solveLeastSquares(int unknowns, const std::v
     }
     solution.redundancy[r] = 1 - rows[r].weight * aqa;
   }
-  return solution;
+}
+
+std::optional<LeastSquaresSolution> solveLeastSquares(int unknowns, const std::vector<EquationRow>& rows,
+                                                      const LeastSquaresOptions& options, std::string& why) {
+  LeastSquaresSolver solver;
+  return solver.solve(unknowns, rows, options, why);
 }
 
 }  // namespace kestavo::net

@@ -45,4 +45,27 @@ struct LeastSquaresOptions {
 std::optional<LeastSquaresSolution> solveLeastSquares(int unknowns, const std::vector<EquationRow>& rows,
                                                       const LeastSquaresOptions& options, std::string& why);
 
+// The same solution for an iterated adjustment, whose rows keep their
+// pattern from one iteration to the next: the fill-reducing ordering and
+// the factor's pattern are found once, and the factor of the last solve is
+// kept so that the cofactors can be added once the iteration has converged
+// without factorising again.
+class LeastSquaresSolver {
+ public:
+  LeastSquaresSolver();
+  ~LeastSquaresSolver();
+  LeastSquaresSolver(const LeastSquaresSolver&) = delete;
+  LeastSquaresSolver& operator=(const LeastSquaresSolver&) = delete;
+
+  std::optional<LeastSquaresSolution> solve(int unknowns, const std::vector<EquationRow>& rows,
+                                            const LeastSquaresOptions& options, std::string& why);
+  // The selected inverse and the redundancy numbers of `rows` (those of
+  // the last solve) from the last solve's factor.
+  void addCofactors(LeastSquaresSolution& solution, const std::vector<EquationRow>& rows) const;
+
+ private:
+  struct Factorisation;
+  std::unique_ptr<Factorisation> factorisation_;
+};
+
 }  // namespace kestavo::net

@@ -138,12 +138,16 @@ NetworkAdjustment adjustNetwork(const PlaneNetwork& network, const Approximation
   result.dof = network.observationCount() - state.unknowns;
   std::string why;
   double largest = HUGE_VAL;
-  // Iterate without cofactors until the corrections are small enough, then
-  // linearise once more at the result for the residuals and cofactors.
+  // Iterate until the corrections are small enough; the last iteration's
+  // factor then gives the cofactors, and its residuals are those of the
+  // adjusted coordinates (they differ by the second order of a correction
+  // under 0.01 mm).
+  LeastSquaresSolver solver;
+  std::vector<EquationRow> rows;
+  std::optional<LeastSquaresSolution> solution;
   while (result.iterations < kMaxIterations) {
-    const std::vector<EquationRow> rows = observationEquations(network, state, sigma, why);
-    const auto solution = rows.empty() && !why.empty() ? std::nullopt
-                                                       : solveLeastSquares(state.unknowns, rows, {.cofactors = false}, why);
+    rows = observationEquations(network, state, sigma, why);
+    solution = rows.empty() && !why.empty() ? std::nullopt : solver.solve(state.unknowns, rows, {.cofactors = false}, why);
     if (!solution) {
       result.message = why;
       return result;
@@ -157,13 +161,7 @@ NetworkAdjustment adjustNetwork(const PlaneNetwork& network, const Approximation
                      (std::isfinite(largest) ? std::to_string(largest) + " mm" : std::string("无穷大"));
     return result;
   }
-  const std::vector<EquationRow> rows = observationEquations(network, state, sigma, why);
-  const auto solution = solveLeastSquares(state.unknowns, rows, {}, why);
-  if (!solution) {
-    result.message = why;
-    return result;
-  }
-  applyCorrection(state, solution->correction);
+  solver.addCofactors(*solution, rows);
   result.converged = true;
 
   const double mbeta = network.apriori.direction;

@@ -114,6 +114,26 @@ TEST(SolveLeastSquares, WithoutCofactorsOnlyTheSolution) {
   EXPECT_TRUE(std::isnan(s->cofactor(0, 0)));
 }
 
+// One solver through an iteration: the same pattern with other values,
+// then another pattern, each as a fresh solve gives it; the cofactors added
+// afterwards are those of the last solve.
+TEST(SolveLeastSquares, ASolverKeptAcrossIterationsSolvesEachAnew) {
+  LeastSquaresSolver solver;
+  for (auto [side, seed] : {std::pair{6, 1u}, {6, 2u}, {7, 3u}, {6, 4u}}) {
+    const std::vector<EquationRow> rows = gridRows(side, seed);
+    std::string why;
+    auto kept = solver.solve(side * side, rows, {.cofactors = false}, why);
+    const auto fresh = solveLeastSquares(side * side, rows, {}, why);
+    ASSERT_TRUE(kept && fresh);
+    solver.addCofactors(*kept, rows);
+    for (int j = 0; j < side * side; ++j) {
+      EXPECT_NEAR(kept->correction[j], fresh->correction[j], 1e-12 * (1 + std::fabs(fresh->correction[j])));
+      EXPECT_NEAR(kept->cofactor(j, j), fresh->cofactor(j, j), 1e-12 * fresh->cofactor(j, j));
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_NEAR(kept->redundancy[i], fresh->redundancy[i], 1e-12);
+  }
+}
+
 TEST(SolveLeastSquares, RefusesASingularNormalMatrix) {
   struct Case { const char* what; int unknowns; std::vector<EquationRow> rows; };
   const Case cases[] = {
