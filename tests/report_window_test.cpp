@@ -3,6 +3,7 @@
 // panel after a calculation, the report window and its PDF, HTML and CSV.
 #include <QClipboard>
 #include <QComboBox>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include "offscreen_setup.h"
 #include "real_figure_job.h"
 #include "real_figures.h"
+#include "report/handed_points.h"
 #include "report/job_report.h"
 #include "report/plot.h"
 #include "report/report_csv.h"
@@ -217,19 +219,25 @@ class ReportWindowTest : public QObject {
       const Report report = buildReport(kestavo::testing::jobFigure(real), 1, Grade::None, "", "0");
       const QString pdf = folder_.filePath(QStringLiteral("scale-%1.pdf").arg(++n));
       QVERIFY(exportPdf(std::span(&report, 1), pdf));
-      const auto stated = QRegularExpression(QStringLiteral("比例尺 1:(\\d+)"))
-                              .match(run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}));
-      QVERIFY2(stated.hasMatch(), real.name);
-      const double scale = stated.captured(1).toDouble();
+      // The page that holds the drawing, which states its scale.
+      const QStringList pages = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(QLatin1Char('\f'));
+      const QRegularExpression scaleText(QStringLiteral("比例尺 1:(\\d+)"));
+      const auto onPage = std::find_if(pages.begin(), pages.end(),
+                                       [&](const QString& t) { return scaleText.match(t).hasMatch(); });
+      QVERIFY2(onPage != pages.end(), real.name);
+      const double scale = scaleText.match(*onPage).captured(1).toDouble();
+      const QString number = QString::number(onPage - pages.begin() + 1);
       const QString png = folder_.filePath(QStringLiteral("scale-%1").arg(n));
       run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-png"),
+                                       QStringLiteral("-f"), number, QStringLiteral("-l"), number,
                                        QStringLiteral("-singlefile"), pdf, png});
       const QImage page(png + QStringLiteral(".png"));
       QVERIFY2(!page.isNull(), real.name);
       const double drawn = redLineMillimetres(page, kDpi);
       const double ground = drawn / 1000 * scale;
       const double ab = std::hypot(report.work.Xb - report.work.Xa, report.work.Yb - report.work.Ya);
-      QVERIFY2(std::fabs(ground / ab - 1) < 0.01,
+      // Within 0.5 %, as a reviewer measures it with a ruler.
+      QVERIFY2(std::fabs(ground / ab - 1) < 0.005,
                qPrintable(QStringLiteral("%1: %2 mm at 1:%3 is %4 m, AB is %5 m")
                               .arg(real.name).arg(drawn).arg(scale).arg(ground).arg(ab)));
     }
@@ -247,7 +255,14 @@ class ReportWindowTest : public QObject {
     const QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     for (const char* shown : {"项目名称：城东控制网", "观测者：张三", "检查者", "李四", "审核者", "附录：窗口显示"})
       QVERIFY2(text.contains(QString::fromUtf8(shown)), shown);
-    QCOMPARE(pdfPages(pdf), QStringLiteral("1"));
+    // As many pages as the report takes, the sign-off whole on one of them.
+    const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QCOMPARE(pdfPages(pdf), QString::number(pages.size()));
+    QVERIFY(pages.size() > 1);
+    const auto signOff = std::find_if(pages.begin(), pages.end(),
+                                      [](const QString& t) { return t.contains(QStringLiteral("签署")); });
+    QVERIFY(signOff != pages.end());
+    for (const char* role : {"计算者", "检查者", "审核者"}) QVERIFY2(signOff->contains(QString::fromUtf8(role)), role);
   }
 
   void figuresOfAnySizeFitTheDrawing() {
@@ -301,13 +316,17 @@ class ReportWindowTest : public QObject {
     const QString pdf = folder_.filePath(QStringLiteral("report.pdf"));
     QVERIFY(report->exportPdfTo(pdf));
     QCOMPARE(report->status(), QStringLiteral("已保存 PDF 到 %1。").arg(QDir::toNativeSeparators(pdf)));
-    QCOMPARE(pdfPages(pdf), QStringLiteral("3"));
-    // Every word of every page within the paper's margins (A4, 15 mm).
+    // Each figure from a new page.
+    const QStringList pages = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(QLatin1Char('\f'));
+    QCOMPARE(std::count_if(pages.begin(), pages.end(),
+                           [](const QString& t) { return t.startsWith(QStringLiteral("Kestavo 大地四边形平差成果")); }),
+             3);
+    // Every word of every page within the paper's margins (A4, 20 mm).
     {
       const QString boxes = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
       const QRegularExpression word(
           QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\""));
-      constexpr double kPageWidth = 595.28, kPageHeight = 841.89, kMargin = 15 / 25.4 * 72 - 0.5;  // points
+      constexpr double kPageWidth = 595.28, kPageHeight = 841.89, kMargin = 20 / 25.4 * 72 - 0.5;  // points
       int words = 0;
       for (auto m = word.globalMatch(boxes); m.hasNext(); ++words) {
         const auto w = m.next();
@@ -338,14 +357,21 @@ class ReportWindowTest : public QObject {
     QVERIFY(report->saveDxfTo(dxf));
     QFile drawing(dxf);
     QVERIFY(drawing.open(QIODevice::ReadOnly));
-    QCOMPARE(drawing.readAll().count("\r\nPOINT\r\n"), 12);
+    // Each figure's four points, as symbols: the first and third figure's
+    // P1, B, P2, A stand elsewhere, so each is drawn.
+    QCOMPARE(drawing.readAll().count("\r\nINSERT\r\n"), 12);
     const QString dat = folder_.filePath(QStringLiteral("three.dat"));
     QVERIFY(report->saveCoordinatesTo(dat, TextEncoding::Gb18030));
-    QCOMPARE(report->status(), QStringLiteral("已保存坐标文件到 %1。").arg(QDir::toNativeSeparators(dat)));
+    QVERIFY(report->status().startsWith(QStringLiteral("已保存坐标文件到 %1。").arg(QDir::toNativeSeparators(dat))));
+    // The new points of a figure that does not pass are left out, and the
+    // status line says so.
+    const auto rejected = std::count_if(report->reports().begin(), report->reports().end(),
+                                        [](const Report& r) { return !rejection(r).empty(); });
+    QCOMPARE(report->status().count(QStringLiteral("未写出未通过的图形")), rejected);
     QFile points(dat);
     QVERIFY(points.open(QIODevice::ReadOnly));
     const std::string gb = points.readAll().toStdString();
-    QCOMPARE(std::count(gb.begin(), gb.end(), '\n'), 12);
+    QCOMPARE(std::count(gb.begin(), gb.end(), '\n'), 12 - 2 * rejected);
     QCOMPARE(gb18030ToUtf8(gb).value_or("").substr(0, gb.find(',')), std::string(gb.substr(0, gb.find(','))));
     report->copyToClipboard();
     const QString copied = QApplication::clipboard()->text();
