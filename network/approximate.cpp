@@ -35,14 +35,20 @@ double median(std::vector<double> values) {
 
 // Where a point goes: the median, per coordinate, of the largest group of
 // placings that agree within the tolerance (of all of them where none
-// agree), and how many that group holds.
+// agree), and how many that group holds; placings whose lines cut well
+// only, where there are any.
 struct Choice {
   PlanePoint at;
   std::size_t agreeing = 0;
 };
 
-Choice chosen(const std::vector<Placing>& placings) {
-  if (placings.empty()) return {};
+Choice chosen(const std::vector<Placing>& all) {
+  if (all.empty()) return {};
+  // The weak cuts only where no strong placing exists.
+  std::vector<Placing> placings;
+  for (const Placing& p : all)
+    if (p.strong) placings.push_back(p);
+  if (placings.empty()) placings = all;
   std::vector<std::size_t> best;
   for (std::size_t i = 0; i < placings.size(); ++i) {
     std::vector<std::size_t> group;

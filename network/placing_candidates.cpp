@@ -14,6 +14,13 @@ constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 // for one point: enough placings for a median, a bounded amount of work.
 constexpr std::size_t kCombinedAtMost = 8;
 
+const double kGoodCutSine = std::sin(kGoodCutDegrees * kRadiansPerDegree);
+
+// Whether the sights from p to a and to b cut well.
+bool cutsWell(PlanePoint p, PlanePoint a, PlanePoint b) {
+  return std::fabs(std::sin(azimuthBetween(p, a) - azimuthBetween(p, b))) >= kGoodCutSine;
+}
+
 // The point lies along `azimuth` from `origin`.
 struct Ray {
   int origin;
@@ -92,7 +99,8 @@ void addResections(const PlacingState& state, const Sightlines& lines, std::vect
           if (const auto p = resection(q, r)) {
             double reach = 0;
             for (const PlanePoint& seen : q) reach = std::max(reach, distanceBetween(*p, seen));
-            out.push_back({*p, reach});
+            const bool strong = cutsWell(*p, q[0], q[1]) && cutsWell(*p, q[1], q[2]) && cutsWell(*p, q[0], q[2]);
+            out.push_back({*p, reach, strong});
           }
         }
   }
@@ -128,8 +136,12 @@ void addDistanceIntersections(const PlacingState& state, const Sightlines& lines
       const auto second = sideError(state, lines, one, other, (*both)[1]);
       if (!first || !second) continue;  // nothing tells the sides apart
       const double reach = std::max(one.radius, other.radius);
-      if (*first < kRightSide && *second >= kRightSide) out.push_back({(*both)[0], reach});
-      if (*second < kRightSide && *first >= kRightSide) out.push_back({(*both)[1], reach});
+      const PlanePoint c1 = state.at(one.centre), c2 = state.at(other.centre);
+      for (int side = 0; side < 2; ++side) {
+        const double right = side == 0 ? *first : *second, wrong = side == 0 ? *second : *first;
+        const PlanePoint p = (*both)[side];
+        if (right < kRightSide && wrong >= kRightSide) out.push_back({p, reach, cutsWell(p, c1, c2)});
+      }
     }
 }
 
@@ -146,8 +158,9 @@ std::vector<Placing> placingsOf(const PlacingState& state, int point) {
     for (std::size_t k = i + 1; k < lines.rays.size(); ++k) {
       const Ray &a = lines.rays[i], &b = lines.rays[k];
       if (a.origin == b.origin) continue;
-      if (const auto p = intersection(state.at(a.origin), a.azimuth, state.at(b.origin), b.azimuth))
-        out.push_back({*p, std::max(distanceBetween(*p, state.at(a.origin)), distanceBetween(*p, state.at(b.origin)))});
+      const PlanePoint oa = state.at(a.origin), ob = state.at(b.origin);
+      if (const auto p = intersection(oa, a.azimuth, ob, b.azimuth))
+        out.push_back({*p, std::max(distanceBetween(*p, oa), distanceBetween(*p, ob)), cutsWell(*p, oa, ob)});
     }
   addResections(state, lines, out);
   addDistanceIntersections(state, lines, out);

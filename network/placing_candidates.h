@@ -9,10 +9,18 @@
 
 namespace kestavo::net {
 
-// One way the point is placed, and the longest sight it used (metres).
+// Lines that cut at under this place a point only where nothing better
+// does: the textbook's 30° keeps an error of the observations from growing
+// more than twice in the point, so that the errors carried from point to
+// point stay near those of the observations.
+inline constexpr double kGoodCutDegrees = 30;
+
+// One way the point is placed, the longest sight it used (metres), and
+// whether its lines cut at kGoodCutDegrees or more (a polar point always).
 struct Placing {
   PlanePoint at;
   double reach = 0;
+  bool strong = true;
 };
 
 std::vector<Placing> placingsOf(const PlacingState& state, int point);

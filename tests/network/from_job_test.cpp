@@ -107,7 +107,7 @@ TEST(FigureAsNetwork, FiguresThatCannotBeWritten) {
   const Case cases[] = {
       {Column::B3, "", "b(3) 测站 P1"},
       {Column::B5, "48.6001", "b(5) 测站 B"},
-      {Column::Ya, "east", "A点横座标"},
+      {Column::Ya, "east", "Ya：“east”"},
       {Column::N3, "P1", "na(3)"},
       {Column::N1, "P,1", "逗号"},
   };
