@@ -5,8 +5,9 @@ add_executable(kestavo_network_model_tests
   tests/network/network_file_test.cpp
   tests/network/approximate_test.cpp
   tests/network/from_job_test.cpp
+  tests/network/placed_and_adjusted_test.cpp
 )
-target_link_libraries(kestavo_network_model_tests PRIVATE kestavo_network_model Eigen3::Eigen
+target_link_libraries(kestavo_network_model_tests PRIVATE kestavo_network_model kestavo_network_adjust Eigen3::Eigen
                                                           GTest::gtest GTest::gtest_main)
 target_include_directories(kestavo_network_model_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
 if(EMSCRIPTEN)
