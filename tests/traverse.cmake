@@ -16,3 +16,10 @@ if(EMSCRIPTEN)
 else()
   gtest_discover_tests(kestavo_traverse_tests)
 endif()
+
+if(NOT EMSCRIPTEN AND TARGET kestavo-net)
+  # kestavo-net on a traverse network file: the rows trav.k.*, the exit
+  # status with a closure over its limit, the text report's section 导线.
+  add_test(NAME traverse_cli COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/traverse/traverse_cli_test.py
+                                     $<TARGET_FILE:kestavo-net>)
+endif()

@@ -1,0 +1,162 @@
+#!/usr/bin/python3
+"""kestavo-net on a traverse network file made here from true coordinates:
+the rows trav.k.* and check.trav.k.* of the CSV report against the
+closures worked out here by the textbook's formulas from the file's own
+values, the exit status with a closure over its limit, and the section 导线
+of the text report.
+
+Usage: traverse_cli_test.py KESTAVO_NET
+"""
+import csv
+import io
+import math
+import os
+import random
+import subprocess
+import sys
+import tempfile
+import unittest
+
+PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "kestavo-net"
+
+# A connecting traverse A → P1 … P5 → C, oriented by B at A and D at C,
+# and a 支导线 C → Q1 → Q2 (X north, Y east, metres).
+KNOWN = {"B": (3511060.0, 39486690.0), "A": (3512000.0, 39487000.0),
+         "C": (3513480.0, 39489510.0), "D": (3514400.0, 39489900.0)}
+NEW = {"P1": (3512310.0, 39487420.0), "P2": (3512480.0, 39487890.0), "P3": (3512850.0, 39488260.0),
+       "P4": (3513010.0, 39488720.0), "P5": (3513330.0, 39489080.0),
+       "Q1": (3513700.0, 39489750.0), "Q2": (3513690.0, 39490080.0)}
+ROUTE = ["A", "P1", "P2", "P3", "P4", "P5", "C"]
+# Each station's directions, then its distances.
+SIGHTS = [("A", ["B", "P1"], ["P1"])]
+SIGHTS += [(ROUTE[i], [ROUTE[i - 1], ROUTE[i + 1]], [ROUTE[i - 1], ROUTE[i + 1]]) for i in range(1, 6)]
+SIGHTS += [("C", ["P5", "D", "Q1"], ["P5", "Q1"]), ("Q1", ["C", "Q2"], ["Q2"])]
+
+
+def azimuth(frm, to):
+    (x1, y1), (x2, y2) = frm, to
+    return math.degrees(math.atan2(y2 - y1, x2 - x1)) % 360
+
+
+def packed(degrees):
+    """DDD.MMSSssss, the seconds to 0.0001″."""
+    units = round((degrees % 360) * 3600 * 10000)
+    d, rest = divmod(units, 3600 * 10000)
+    m, rest = divmod(rest, 60 * 10000)
+    s, frac = divmod(rest, 10000)
+    return f"{d}.{m:02d}{s:02d}{frac:04d}"
+
+
+def unpacked(text):
+    d, rest = text.split(".")
+    return int(d) + int(rest[:2]) / 60 + (int(rest[2:4]) + int(rest[4:] or 0) / 10000) / 3600
+
+
+def network(slip=0.0, seed=3):
+    """The file's text and what it holds: {(station, target): direction} and
+    {(station, target): [distances]}; `slip` seconds added to P2 → P3."""
+    rng = random.Random(seed)
+    at = {**KNOWN, **NEW}
+    lines = ["1.0,2,2"] + [f"{n},{x:.3f},{y:.3f}" for n, (x, y) in KNOWN.items()]
+    directions, distances = {}, {}
+    for station, looks, measures in SIGHTS:
+        lines.append(station)
+        orientation = rng.uniform(0, 360)
+        for t in looks:
+            error = rng.gauss(0, 1.0) + (slip if (station, t) == ("P2", "P3") else 0)
+            text = packed(azimuth(at[station], at[t]) - orientation + error / 3600)
+            directions[(station, t)] = unpacked(text)
+            lines.append(f"{t},L,{text}")
+        for t in measures:
+            text = f"{math.dist(at[station], at[t]) + rng.gauss(0, 2.0) / 1000:.4f}"
+            distances.setdefault(tuple(sorted((station, t))), []).append(float(text))
+            lines.append(f"{t},S,{text}")
+    return "\r\n".join(lines) + "\r\n", directions, distances
+
+
+def closures(directions, distances):
+    """fβ (″), fx, fy, f (mm) and N of the route, as a textbook works them."""
+    def angle(station, frm, to):
+        return (directions[(station, to)] - directions[(station, frm)]) % 360
+
+    beta = [angle("A", "B", "P1")] + [angle(ROUTE[i], ROUTE[i - 1], ROUTE[i + 1]) for i in range(1, 6)]
+    beta.append(angle("C", "P5", "D"))
+    n = len(beta)
+    start, end = azimuth(KNOWN["B"], KNOWN["A"]), azimuth(KNOWN["C"], KNOWN["D"])
+    fb = (start + sum(beta) - n * 180 - end + 180) % 360 - 180
+    x, y = KNOWN["A"]
+    a, total = start, 0.0
+    for i in range(6):
+        a += beta[i] - fb / n - 180
+        side = sum(distances[tuple(sorted(ROUTE[i:i + 2]))]) / len(distances[tuple(sorted(ROUTE[i:i + 2]))])
+        total += side
+        x += side * math.cos(math.radians(a))
+        y += side * math.sin(math.radians(a))
+    fx, fy = (x - KNOWN["C"][0]) * 1000, (y - KNOWN["C"][1]) * 1000
+    f = math.hypot(fx, fy)
+    return {"n": n, "fb": fb * 3600, "fx": fx, "fy": fy, "f": f, "N": math.floor(total * 1000 / f), "length": total}
+
+
+class TraverseCli(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.addCleanup(self.dir.cleanup)
+
+    def run_net(self, text, *args):
+        path = os.path.join(self.dir.name, "traverse.txt")
+        with open(path, "wb") as f:
+            f.write(text.encode("utf-8"))
+        return subprocess.run([PROGRAM, *args, path], capture_output=True, timeout=120)
+
+    def csv_rows(self, out):
+        rows = list(csv.reader(io.StringIO(out[3:].decode("utf-8"), newline="")))
+        return {r[0]: (r[1], r[2]) for r in rows[1:]}
+
+    def test_rows_as_worked_out_here(self):
+        text, directions, distances = network()
+        result = self.run_net(text, "--format", "csv", "--grade", "一级")
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        rows = self.csv_rows(result.stdout)
+        expected = closures(directions, distances)
+        self.assertEqual(rows["trav.1.kind"], ("附合导线", "text"))
+        self.assertEqual((rows["trav.1.from"][0], rows["trav.1.to"][0]), ("A", "C"))
+        self.assertEqual(rows["trav.1.n"], (str(expected["n"]), "count"))
+        self.assertEqual(rows["trav.1.legs"], ("6", "count"))
+        self.assertAlmostEqual(float(rows["trav.1.length"][0]), expected["length"], delta=1e-9)
+        self.assertAlmostEqual(float(rows["trav.1.mean_side"][0]), expected["length"] / 6, delta=1e-9)
+        self.assertEqual(rows["trav.1.fb"][1], "s")
+        self.assertAlmostEqual(float(rows["trav.1.fb"][0]), expected["fb"], delta=0.01)
+        for key in ("fx", "fy", "f"):
+            self.assertEqual(rows[f"trav.1.{key}"][1], "mm")
+            self.assertAlmostEqual(float(rows[f"trav.1.{key}"][0]), expected[key], delta=0.05)
+        self.assertEqual(rows["trav.1.K"][1], "")
+        self.assertLessEqual(abs(float(rows["trav.1.K"][0]) - expected["N"]), 1)
+        for key in ("fb", "K", "length"):
+            self.assertEqual(rows[f"check.trav.1.{key}"], ("合格", "text"))
+        self.assertEqual(rows["trav.2.kind"], ("支导线", "text"))
+        self.assertEqual((rows["trav.2.from"][0], rows["trav.2.to"][0]), ("C", "Q2"))
+        self.assertNotIn("trav.2.fb", rows)
+        self.assertNotIn("check.trav.2.fb", rows)
+
+    def test_closure_over_its_limit_is_in_the_conclusion_and_exits_3(self):
+        text, directions, distances = network(slip=40)
+        expected = closures(directions, distances)
+        result = self.run_net(text, "--format", "csv", "--grade", "四等")
+        self.assertEqual(result.returncode, 3, result.stderr.decode())
+        rows = self.csv_rows(result.stdout)
+        self.assertAlmostEqual(float(rows["trav.1.fb"][0]), expected["fb"], delta=0.01)
+        self.assertEqual(rows["check.trav.1.fb"][0], "超限")  # about 40″ > 5√7″
+        self.assertIn("导线 1 角度闭合差", rows["conclusion"][0])
+
+    def test_text_report_has_the_section_and_the_table(self):
+        text, _, _ = network()
+        result = self.run_net(text, "--format", "text", "--grade", "一级")
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        report = result.stdout.decode("utf-8-sig")
+        for expected in ("导线", "表 3.3.1", "导线 1 计算表（附合导线 A—C）", "导线 2 计算表（支导线 C—Q2）",
+                         "支导线：终点 Q2 为未知点，无检核条件", "改正后ΔX(m)", "X−严密(mm)"):
+            self.assertIn(expected, report)
+
+
+if __name__ == "__main__":
+    unittest.main()
