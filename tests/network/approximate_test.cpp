@@ -37,10 +37,12 @@ TEST(ApproximateCoordinates, SmallNetworksWorkedByHand) {
       // P(1500, 1500) sits at azimuth 45° from A and 315° from B: from A
       // 315° after B's 90°; from B 45° after A's 270°.
       {"intersection", kAB + "A\nB,L,0.0000\nP,L,315.0000\nB\nA,L,0.0000\nP,L,45.0000\n", "P", 1500, 1500},
-      // From P(1500, 1500) A lies at 225°, B at 135°, C(2000, 1500) at 0°;
-      // the set is turned by 10°. P is 125 m inside the circle through
-      // A, B, C (centre (1375, 1500), radius 625), clear of it.
-      {"resection", kAB + "C,2000,1500\nP\nA,L,215.0000\nB,L,125.0000\nC,L,350.0000\n", "P", 1500, 1500},
+      // From P(1500, 1500) A(1000, 1000) lies at 225°, B 800 m off at 120°
+      // (1500 − 400, 1500 + 400√3), C(2000, 1500) at 0°; the set is turned
+      // by 10°.
+      {"resection",
+       "1,2,2\nA,1000,1000\nB,1100,2192.8203230275509\nC,2000,1500\nP\nA,L,215.0000\nB,L,110.0000\nC,L,350.0000\n",
+       "P", 1500, 1500},
       // 500√2 m from A and from B: (1500, 1500) or its mirror (500, 1500).
       // At P, B is 270° clockwise from A; from the mirror it would be 90°.
       {"distance intersection",
