@@ -33,6 +33,7 @@ class RouteGraph {
     for (int s = 0; s < static_cast<int>(network.sets.size()); ++s) {
       const ObservationSet& set = network.sets[s];
       firstSet_.emplace(set.station, s);
+      setsAt_[set.station].push_back(&set);
       note(set.station);
       for (const Observation& o : set.observations) {
         note(o.target);
@@ -74,28 +75,36 @@ class RouteGraph {
   }
 
   bool hasDirection(const std::string& station, const std::string& target) const {
-    for (const ObservationSet& set : network_.sets)
-      if (set.station == station && direction(set, target)) return true;
+    for (const ObservationSet* set : setsAt(station))
+      if (direction(*set, target)) return true;
     return false;
   }
 
-  // The left angle at `station` from `from` to `to`, both read in one set.
+  // The left angle at `station` from `from` to `to`, both read in one set;
+  // the mean where several sets read both.
   std::optional<double> angle(const std::string& station, const std::string& from, const std::string& to) const {
-    for (const ObservationSet& set : network_.sets) {
-      if (set.station != station) continue;
-      auto a = direction(set, from), b = direction(set, to);
-      if (a && b) return wrap360(*b - *a);
+    std::optional<double> first;
+    double offsets = 0;  // from the first set's angle, degrees
+    int count = 0;
+    for (const ObservationSet* set : setsAt(station)) {
+      auto a = direction(*set, from), b = direction(*set, to);
+      if (!a || !b) continue;
+      const double angle = wrap360(*b - *a);
+      if (!first) first = angle;
+      offsets += std::remainder(angle - *first, 360.0);
+      ++count;
     }
-    return std::nullopt;
+    if (!first) return std::nullopt;
+    return wrap360(*first + offsets / count);
   }
 
   // A known point, off the route, that `station` observed in one set with
   // `toward`: the direction that orients the route there.
   std::string orientingPoint(const std::string& station, const std::string& toward,
                              const std::vector<std::string>& route) const {
-    for (const ObservationSet& set : network_.sets) {
-      if (set.station != station || !direction(set, toward)) continue;
-      for (const Observation& o : set.observations)
+    for (const ObservationSet* set : setsAt(station)) {
+      if (!direction(*set, toward)) continue;
+      for (const Observation& o : set->observations)
         if (o.kind == ObservationKind::Direction && o.target != station && known(o.target) &&
             std::find(route.begin(), route.end(), o.target) == route.end())
           return o.target;
@@ -105,21 +114,26 @@ class RouteGraph {
 
   // The first direction at `station` to one of `candidates`.
   std::string firstDirectionTo(const std::string& station, const std::set<std::string>& candidates) const {
-    for (const ObservationSet& set : network_.sets) {
-      if (set.station != station) continue;
-      for (const Observation& o : set.observations)
+    for (const ObservationSet* set : setsAt(station))
+      for (const Observation& o : set->observations)
         if (o.kind == ObservationKind::Direction && candidates.count(o.target)) return o.target;
-    }
     return {};
   }
 
  private:
+  const std::vector<const ObservationSet*>& setsAt(const std::string& station) const {
+    static const std::vector<const ObservationSet*> none;
+    auto it = setsAt_.find(station);
+    return it == setsAt_.end() ? none : it->second;
+  }
+
   void note(const std::string& p) {
     if (seen_.insert(p).second) points_.push_back(p);
   }
 
   const PlaneNetwork& network_;
   std::map<std::string, int> firstSet_;
+  std::map<std::string, std::vector<const ObservationSet*>> setsAt_;  // every set of a station, in the file's order
   std::map<Pair, std::vector<double>> distances_;
   std::set<Pair> linked_;
   std::map<std::string, std::vector<std::string>> neighbours_;

@@ -231,6 +231,23 @@ TEST(ConnectingTraverse, OrientedAtOneEndOnlyHasItsLinearClosure) {
   EXPECT_GT(c.f, 0);
 }
 
+TEST(StationObservedTwice, ItsAngleIsTheMeanOfItsSets) {
+  TraverseMaker maker(13, 0, 0);
+  const TraverseShape shape = testing::connectingTraverse(maker, 4, true);
+  const double observed = *findTraverseRoutes(maker.network).routes[0].angles[2];
+  // P2 set up again: its second set reads the angle 6″ larger, across 0° of the circle.
+  ObservationSet again{"P2", 0, {}};
+  again.observations.push_back({ObservationKind::Direction, "P1", "", 359.9990, 0, 0});
+  again.observations.push_back(
+      {ObservationKind::Direction, "P3", "", std::fmod(359.9990 + observed + 6.0 / 3600, 360.0), 0, 0});
+  maker.network.sets.push_back(again);
+  const TraverseNetwork found = findTraverseRoutes(maker.network);
+  ASSERT_EQ(found.routes.size(), 1u);
+  EXPECT_EQ(found.routes[0].points, shape.points);
+  EXPECT_NEAR(*found.routes[0].angles[2], observed + 3.0 / 3600, 1e-9);
+  EXPECT_NEAR(traverseClosures(maker.network, found)[0].fb, 3, 1e-6);
+}
+
 TEST(RouteNumbering, FollowsTheFirstStationInTheFile) {
   TraverseMaker maker(3, 0, 0);
   // Route "S" is observed first in the file but made second.
