@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "network/portable_math.h"
+
 namespace kestavo::net {
 
 struct ErrorEllipse {
@@ -13,11 +15,11 @@ struct ErrorEllipse {
 // s0² [qxx qxy; qxy qyy]: the axes are s0 times the roots of its
 // eigenvalues, the major axis at ½·atan2(2qxy, qxx − qyy) from X.
 inline ErrorEllipse errorEllipse(double s0, double qxx, double qxy, double qyy) {
-  const double half = (qxx + qyy) / 2, spread = std::hypot((qxx - qyy) / 2, qxy);
+  const double half = (qxx + qyy) / 2, spread = portableHypot((qxx - qyy) / 2, qxy);
   ErrorEllipse e;
   e.a = s0 * std::sqrt(half + spread);
   e.b = s0 * std::sqrt(std::max(half - spread, 0.0));
-  double phi = std::atan2(2 * qxy, qxx - qyy) / 2 * 180 / 3.14159265358979323846;
+  double phi = portableAtan2(2 * qxy, qxx - qyy) / 2 * 180 / kPortablePi;
   if (phi < 0) phi += 180;
   e.phi = phi >= 180 ? 0 : phi;
   return e;

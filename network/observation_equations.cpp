@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "network/portable_math.h"
+
 namespace kestavo::net {
 
 namespace {
@@ -12,7 +14,7 @@ constexpr double kSecondsPerRadian = 180 * 3600 / kPi;  // ρ″
 constexpr double kMillimetresPerMetre = 1000;
 
 double azimuthDegrees(std::pair<double, double> from, std::pair<double, double> to) {
-  const double a = std::atan2(to.second - from.second, to.first - from.first) * 180 / kPi;
+  const double a = portableAtan2(to.second - from.second, to.first - from.first) * 180 / kPi;
   return a < 0 ? a + 360 : a;
 }
 
@@ -72,7 +74,7 @@ std::vector<double> aprioriErrors(const PlaneNetwork& network) {
 double computedValue(const ObservationSet& set, int setIndex, const Observation& o, const NetworkState& state) {
   const auto from = state.at.at(set.station), to = state.at.at(o.target);
   switch (o.kind) {
-    case ObservationKind::Distance: return std::hypot(to.first - from.first, to.second - from.second);
+    case ObservationKind::Distance: return portableHypot(to.first - from.first, to.second - from.second);
     case ObservationKind::Azimuth: return azimuthDegrees(from, to);
     case ObservationKind::Direction: break;
   }

@@ -8,6 +8,7 @@
 #include "network/error_ellipse.h"
 #include "network/least_squares.h"
 #include "network/observation_equations.h"
+#include "network/portable_math.h"
 
 namespace kestavo::net {
 
@@ -57,7 +58,7 @@ void fillPoints(const PlaneNetwork& network, const NetworkState& state, const Le
     const double qxy = solution.cofactor(i, i + 1);
     p.mx = s0 * std::sqrt(qxx);
     p.my = s0 * std::sqrt(qyy);
-    p.mp = std::hypot(p.mx, p.my);
+    p.mp = portableHypot(p.mx, p.my);
     const ErrorEllipse e = errorEllipse(s0, qxx, qxy, qyy);
     p.a = e.a;
     p.b = e.b;

@@ -8,6 +8,7 @@ add_executable(kestavo_network_adjust_tests
   tests/network/plane_adjustment_test.cpp
   tests/network/worked_network_test.cpp
   tests/network/blunder_detection_test.cpp
+  tests/network/portable_math_test.cpp
 )
 target_link_libraries(kestavo_network_adjust_tests PRIVATE kestavo_network_adjust Eigen3::Eigen
                                                            GTest::gtest GTest::gtest_main)

@@ -5,10 +5,10 @@
 // same on every platform (the generator and the normal deviates are
 // written here, not taken from the library's distributions).
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -50,10 +50,15 @@ constexpr double kAngleUnits = 3600e4;    // per degree
 
 inline double roundTo(double value, double units) { return std::round(value * units) / units; }
 
+// The shortest text that reads back to `value` (by printf, which the
+// browser build's library has where it lacks std::to_chars for doubles).
 inline std::string shortest(double value) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  return std::string(text, end);
+  char text[40];
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    if (std::strtod(text, nullptr) == value) break;
+  }
+  return text;
 }
 
 // Decimal degrees in [0, 360) as packed DDD.MMSSssss (four decimals of a
