@@ -167,9 +167,13 @@ std::vector<std::vector<std::string>> chains(const RouteGraph& g) {
   return found;
 }
 
+// The names a note lists before it says how many more there are.
+constexpr size_t kNamesInNote = 5;
+
 std::string joined(const std::vector<std::string>& names) {
   std::string text;
-  for (const std::string& n : names) text += (text.empty() ? "" : "、") + n;
+  for (size_t i = 0; i < names.size() && i < kNamesInNote; ++i) text += (i ? "、" : "") + names[i];
+  if (names.size() > kNamesInNote) text += " 等";
   return text;
 }
 
