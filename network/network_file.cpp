@@ -26,14 +26,18 @@ std::string_view trimmed(std::string_view s) {
   return s;
 }
 
+// The line's fields, without the empty ones a spreadsheet pads a short row
+// with ("A,," for a station saved from three columns).
 std::vector<std::string> fieldsOf(std::string_view line) {
   std::vector<std::string> fields;
   for (;;) {
     const auto comma = line.find(',');
     fields.emplace_back(trimmed(line.substr(0, comma)));
-    if (comma == std::string_view::npos) return fields;
+    if (comma == std::string_view::npos) break;
     line.remove_prefix(comma + 1);
   }
+  while (fields.size() > 1 && fields.back().empty()) fields.pop_back();
+  return fields;
 }
 
 bool hasControl(std::string_view name) {
@@ -77,9 +81,9 @@ class Reader {
   void refuse(int line, const std::string& what) { problem_ = refusedAt(static_cast<std::size_t>(line), what); }
 
   void take(int line, std::string_view content) {
-    if (trimmed(content).empty()) return;
     if (content.starts_with('#')) return detail(content.substr(1));
     const std::vector<std::string> fields = fieldsOf(content);
+    if (fields.size() == 1 && fields[0].empty()) return;  // a blank line, or commas alone
     if (!aprioriLine_) return apriori(line, fields);
     if (fields.size() == 1) return station(line, fields[0]);
     if (fields.size() != 3) {

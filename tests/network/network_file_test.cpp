@@ -168,6 +168,16 @@ TEST(NetworkFile, RefusedWholeWithTheLineNamed) {
   }
 }
 
+TEST(NetworkFile, RowsPaddedByASpreadsheet) {
+  // Saved from three columns: a station's row and a blank row keep their commas.
+  const PlaneNetwork net = readOrFail("1,2,2\r\nA,0,0\r\n,,\r\nA,,\r\nP1,S,10,\r\nP2,L, 1.3000 ,,\r\n");
+  ASSERT_EQ(net.sets.size(), 1u);
+  EXPECT_EQ(net.sets[0].station, "A");
+  ASSERT_EQ(net.observationCount(), 2);
+  EXPECT_EQ(net.sets[0].observations[1].value, 1.5);
+  EXPECT_EQ(net.sets[0].observations[1].line, 6);
+}
+
 TEST(NetworkFile, TheSamePointTwiceWithTheSameCoordinatesIsOnePoint) {
   const PlaneNetwork net = readOrFail("1,2,2\nA,1000,1000\nA,1000.000,1000\nA\nP,S,5\n");
   EXPECT_EQ(net.known.size(), 1u);
