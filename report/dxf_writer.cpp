@@ -7,7 +7,7 @@
 #include <iterator>
 #include <numbers>
 
-#include "job/text_encoding.h"
+#include "report/dxf_groups.h"
 #include "report/plot.h"
 #include "report/report_format.h"
 
@@ -25,10 +25,6 @@ constexpr const char* kNewBlock = "KESTAVO_NEW";
 constexpr const char* kRejectedMark = "（超限）";
 // Vertices of an ellipse's polyline: smooth at any zoom a user draws at.
 constexpr int kEllipseVertices = 72;
-// A text's width against its height in the SHX fonts: a Chinese character
-// is square, a Latin one of gbenor.shx about 0.7 of it.
-constexpr double kWideCharWidth = 1.0;
-constexpr double kNarrowCharWidth = 0.7;
 // The centre dot of a symbol: a filled ring (a donut) this wide, paper mm.
 constexpr double kDotMm = 0.5;
 // Room between a symbol's edge and its name, paper mm.
@@ -37,46 +33,7 @@ constexpr double kLabelGapMm = 1;
 constexpr double kCaptionStep = 1.5;
 constexpr int kCaptionTries = 12;
 
-// Decodes one UTF-8 sequence at `i`; U+FFFD for a broken one.
-char32_t nextCodePoint(std::string_view s, std::size_t& i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = byte(i);
-  int length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-  if (length == 0 || i + length > s.size()) {
-    ++i;
-    return 0xFFFD;
-  }
-  char32_t cp = length == 1 ? c : c & (0x7F >> length);
-  for (int k = 1; k < length; ++k) cp = (cp << 6) | (byte(i + k) & 0x3F);
-  i += length;
-  return cp;
-}
-
-class Dxf {
- public:
-  void pair(int code, const std::string& value) {
-    out_ += std::to_string(code);
-    out_ += "\r\n";
-    out_ += value;
-    out_ += "\r\n";
-  }
-  void number(int code, double value) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.4f", value);  // 0.1 mm
-    pair(code, text);
-  }
-  void point(int code, double east, double north) {
-    number(code, east);
-    number(code + 10, north);
-    number(code + 20, 0);
-  }
-  std::string text() && { return std::move(out_); }
-
- private:
-  std::string out_;
-};
-
-void layer(Dxf& d, const char* name, int colour) {
+void layer(DxfGroups& d, const char* name, int colour) {
   d.pair(0, "LAYER");
   d.pair(2, name);
   d.pair(70, "0");
@@ -84,7 +41,7 @@ void layer(Dxf& d, const char* name, int colour) {
   d.pair(6, "CONTINUOUS");
 }
 
-void header(Dxf& d) {
+void header(DxfGroups& d) {
   d.pair(0, "SECTION");
   d.pair(2, "HEADER");
   d.pair(9, "$ACADVER");
@@ -137,7 +94,7 @@ void header(Dxf& d) {
 }
 
 // A filled dot at the origin: a closed polyline of two half circles, as wide as the dot.
-void dot(Dxf& d) {
+void dot(DxfGroups& d) {
   d.pair(0, "POLYLINE");
   d.pair(8, "0");
   d.pair(66, "1");
@@ -157,7 +114,7 @@ void dot(Dxf& d) {
 
 // The two map symbols, in millimetres of paper: inserted at 1:N they are
 // scaled by N / 1000.
-void blocks(Dxf& d) {
+void blocks(DxfGroups& d) {
   d.pair(0, "SECTION");
   d.pair(2, "BLOCKS");
   auto begin = [&](const char* name) {
@@ -200,7 +157,7 @@ void blocks(Dxf& d) {
   d.pair(0, "ENDSEC");
 }
 
-void line(Dxf& d, const char* layer, double e1, double n1, double e2, double n2, int colour) {
+void line(DxfGroups& d, const char* layer, double e1, double n1, double e2, double n2, int colour) {
   d.pair(0, "LINE");
   d.pair(8, layer);
   if (colour > 0) d.pair(62, std::to_string(colour));
@@ -208,20 +165,13 @@ void line(Dxf& d, const char* layer, double e1, double n1, double e2, double n2,
   d.point(11, e2, n2);
 }
 
-void textEntity(Dxf& d, const char* layer, double east, double north, double height, const std::string& t) {
+void textEntity(DxfGroups& d, const char* layer, double east, double north, double height, const std::string& t) {
   d.pair(0, "TEXT");
   d.pair(8, layer);
   d.point(10, east, north);
   d.number(40, height);
   d.pair(1, dxfText(t));
   d.pair(7, kStyle);
-}
-
-// The width a text takes at `height`, as the SHX fonts set it.
-double textWidth(std::string_view utf8, double height) {
-  double width = 0;
-  for (std::size_t i = 0; i < utf8.size();) width += (nextCodePoint(utf8, i) >= 0x2E80 ? kWideCharWidth : kNarrowCharWidth);
-  return width * height;
 }
 
 struct Box {
@@ -257,39 +207,6 @@ Box labelBox(double east, double north, double width, double height, double gap,
 
 }  // namespace
 
-std::string dxfText(std::string_view utf8) {
-  std::string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const std::size_t start = i;
-    const char32_t cp = nextCodePoint(utf8, i);
-    if (cp >= 0x20 && cp < 0x7F && cp != '%' && cp != '\\') {
-      out += static_cast<char>(cp);
-      continue;
-    }
-    // A character of GBK (two bytes of GB18030) as its bytes.
-    if (cp >= 0x80) {
-      const auto gb = utf8ToGb18030(utf8.substr(start, i - start));
-      if (gb && gb->size() == 2) {
-        out += *gb;
-        continue;
-      }
-    }
-    auto escape = [&](unsigned unit) {
-      char code[12];
-      std::snprintf(code, sizeof code, "\\U+%04X", unit);
-      out += code;
-    };
-    if (cp > 0xFFFF) {  // beyond the basic plane: as its surrogate pair
-      const char32_t v = cp - 0x10000;
-      escape(0xD800 + (v >> 10));
-      escape(0xDC00 + (v & 0x3FF));
-    } else {
-      escape(static_cast<unsigned>(cp));
-    }
-  }
-  return out;
-}
-
 std::optional<double> plotScaleNamed(std::string_view text) {
   if (text.starts_with("1:")) text.remove_prefix(2);
   const std::string digits(text);
@@ -308,7 +225,7 @@ void DxfDrawing::add(const Report& r) {
   // Points as the prompts number them: 1 P1, 2 B, 3 P2, 4 A; x east, y north.
   const double east[] = {0, w.Yp1, w.Yb, w.Yp2, w.Ya};
   const double north[] = {0, w.Xp1, w.Xb, w.Xp2, w.Xa};
-  Dxf d;
+  DxfGroups d;
   const char* lines = rejected ? kRejectedLayer : kLineLayer;
   // AB red, as in the window; the sides and the other diagonal white. A
   // figure that does not pass takes its layer's red throughout.
@@ -351,13 +268,13 @@ void DxfDrawing::add(const Report& r) {
 }
 
 std::string DxfDrawing::text() const {
-  Dxf d;
+  DxfGroups d;
   header(d);
   blocks(d);
   d.pair(0, "SECTION");
   d.pair(2, "ENTITIES");
   std::string out = std::move(d).text() + figures_;
-  Dxf marks;
+  DxfGroups marks;
   const double metresPerMm = scale_ / 1000;  // ground metres per millimetre of paper
   const double height = kDxfTextMm * metresPerMm;
   const double half = kDxfSymbolMm / 2 * metresPerMm;
@@ -373,12 +290,12 @@ std::string DxfDrawing::text() const {
     marks.number(42, metresPerMm);
     marks.number(43, metresPerMm);
     const std::string name = p.rejected ? p.name + kRejectedMark : p.name;
-    const Box box = labelBox(p.east, p.north, textWidth(name, height), height, kLabelGapMm * metresPerMm, taken);
+    const Box box = labelBox(p.east, p.north, dxfTextWidth(name, height), height, kLabelGapMm * metresPerMm, taken);
     taken.push_back(box);
     textEntity(marks, kPointLayer, box.west, box.south, height, name);
   }
   for (const Caption& c : captions_) {
-    const double width = textWidth(c.text, height);
+    const double width = dxfTextWidth(c.text, height);
     Box box{c.west, c.lowest - 3 * height, c.west + width, c.lowest - 2 * height};
     for (int i = 0; i < kCaptionTries && !uncovered(box, taken); ++i) {
       box.south -= kCaptionStep * height;

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "report/dxf_groups.h"
 #include "report/handed_points.h"
 #include "report/report.h"
 
@@ -58,9 +59,5 @@ class DxfDrawing {
 };
 
 std::string jobDxf(std::span<const Report> reports, double plotScale = kDefaultPlotScale);
-
-// A text as DXF writes it: GBK bytes, or \U+XXXX for what is neither plain
-// printable ASCII nor GBK.
-std::string dxfText(std::string_view utf8);
 
 }  // namespace kestavo
