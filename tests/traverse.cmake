@@ -6,6 +6,7 @@ add_executable(kestavo_traverse_tests
   tests/traverse/traverse_closure_test.cpp
   tests/traverse/traverse_verdict_test.cpp
   tests/traverse/traverse_textbook_test.cpp
+  tests/traverse/traverse_table_test.cpp
 )
 target_link_libraries(kestavo_traverse_tests PRIVATE kestavo_traverse GTest::gtest GTest::gtest_main)
 target_include_directories(kestavo_traverse_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
