@@ -3,6 +3,7 @@
 # classic traverse table, and their part of the network's report.
 add_library(kestavo_traverse STATIC
   standard/traverse_limits.cpp
+  network/traverse_graph.cpp
   network/traverse_routes.cpp
   network/traverse_closure.cpp
   network/traverse_table.cpp

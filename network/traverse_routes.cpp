@@ -2,170 +2,13 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
-#include <map>
 #include <set>
 #include <utility>
 
+#include "network/traverse_graph.h"
+
 namespace kestavo::net {
 namespace {
-
-using Pair = std::pair<std::string, std::string>;
-
-Pair unordered(const std::string& a, const std::string& b) { return a < b ? Pair{a, b} : Pair{b, a}; }
-
-double wrap360(double degrees) {
-  double d = std::fmod(degrees, 360.0);
-  return d < 0 ? d + 360.0 : d;
-}
-
-std::optional<double> direction(const ObservationSet& set, const std::string& target) {
-  for (const Observation& o : set.observations)
-    if (o.kind == ObservationKind::Direction && o.target == target) return o.value;
-  return std::nullopt;
-}
-
-// The observations seen as a traverse: who stands where first, the legs with
-// their distances, and each point's route neighbours in the file's order.
-class RouteGraph {
- public:
-  explicit RouteGraph(const PlaneNetwork& network) : network_(network) {
-    for (int s = 0; s < static_cast<int>(network.sets.size()); ++s) {
-      const ObservationSet& set = network.sets[s];
-      firstSet_.emplace(set.station, s);
-      setsAt_[set.station].push_back(&set);
-      note(set.station);
-      for (const Observation& o : set.observations) {
-        note(o.target);
-        if (o.kind == ObservationKind::Distance && o.target != set.station)
-          distances_[unordered(set.station, o.target)].push_back(o.value);
-      }
-    }
-    // A leg: a distance, and a direction along it from at least one end.
-    for (const ObservationSet& set : network.sets)
-      for (const Observation& o : set.observations) {
-        Pair leg = unordered(set.station, o.target);
-        if (o.target == set.station || !distances_.count(leg) || linked_.count(leg)) continue;
-        if (!hasDirection(leg.first, leg.second) && !hasDirection(leg.second, leg.first)) continue;
-        linked_.insert(leg);
-        neighbours_[set.station].push_back(o.target);
-        neighbours_[o.target].push_back(set.station);
-      }
-  }
-
-  const std::vector<std::string>& points() const { return points_; }
-  const std::vector<std::string>& neighbours(const std::string& p) const {
-    static const std::vector<std::string> none;
-    auto it = neighbours_.find(p);
-    return it == neighbours_.end() ? none : it->second;
-  }
-  bool known(const std::string& p) const { return network_.knownPoint(p) != nullptr; }
-  bool junction(const std::string& p) const { return !known(p) && neighbours(p).size() >= 3; }
-  bool end(const std::string& p) const { return known(p) || neighbours(p).size() != 2; }
-  int firstSet(const std::string& p) const {
-    auto it = firstSet_.find(p);
-    return it == firstSet_.end() ? INT_MAX : it->second;
-  }
-
-  double meanSide(const std::string& a, const std::string& b) const {
-    const std::vector<double>& d = distances_.at(unordered(a, b));
-    double sum = 0;
-    for (double v : d) sum += v;
-    return sum / static_cast<double>(d.size());
-  }
-
-  bool hasDirection(const std::string& station, const std::string& target) const {
-    for (const ObservationSet* set : setsAt(station))
-      if (direction(*set, target)) return true;
-    return false;
-  }
-
-  // The left angle at `station` from `from` to `to`, both read in one set;
-  // the mean where several sets read both.
-  std::optional<double> angle(const std::string& station, const std::string& from, const std::string& to) const {
-    std::optional<double> first;
-    double offsets = 0;  // from the first set's angle, degrees
-    int count = 0;
-    for (const ObservationSet* set : setsAt(station)) {
-      auto a = direction(*set, from), b = direction(*set, to);
-      if (!a || !b) continue;
-      const double angle = wrap360(*b - *a);
-      if (!first) first = angle;
-      offsets += std::remainder(angle - *first, 360.0);
-      ++count;
-    }
-    if (!first) return std::nullopt;
-    return wrap360(*first + offsets / count);
-  }
-
-  // A known point, off the route, that `station` observed in one set with
-  // `toward`: the direction that orients the route there.
-  std::string orientingPoint(const std::string& station, const std::string& toward,
-                             const std::vector<std::string>& route) const {
-    for (const ObservationSet* set : setsAt(station)) {
-      if (!direction(*set, toward)) continue;
-      for (const Observation& o : set->observations)
-        if (o.kind == ObservationKind::Direction && o.target != station && known(o.target) &&
-            std::find(route.begin(), route.end(), o.target) == route.end())
-          return o.target;
-    }
-    return {};
-  }
-
-  // The first direction at `station` to one of `candidates`.
-  std::string firstDirectionTo(const std::string& station, const std::set<std::string>& candidates) const {
-    for (const ObservationSet* set : setsAt(station))
-      for (const Observation& o : set->observations)
-        if (o.kind == ObservationKind::Direction && candidates.count(o.target)) return o.target;
-    return {};
-  }
-
- private:
-  const std::vector<const ObservationSet*>& setsAt(const std::string& station) const {
-    static const std::vector<const ObservationSet*> none;
-    auto it = setsAt_.find(station);
-    return it == setsAt_.end() ? none : it->second;
-  }
-
-  void note(const std::string& p) {
-    if (seen_.insert(p).second) points_.push_back(p);
-  }
-
-  const PlaneNetwork& network_;
-  std::map<std::string, int> firstSet_;
-  std::map<std::string, std::vector<const ObservationSet*>> setsAt_;  // every set of a station, in the file's order
-  std::map<Pair, std::vector<double>> distances_;
-  std::set<Pair> linked_;
-  std::map<std::string, std::vector<std::string>> neighbours_;
-  std::vector<std::string> points_;
-  std::set<std::string> seen_;
-};
-
-// Every chain between ends (known points, junctions, dead ends), each once.
-std::vector<std::vector<std::string>> chains(const RouteGraph& g) {
-  std::vector<std::string> ends;
-  for (const std::string& p : g.points())
-    if (g.end(p)) ends.push_back(p);
-  std::set<Pair> used;
-  std::vector<std::vector<std::string>> found;
-  for (const std::string& e : ends)
-    for (const std::string& first : g.neighbours(e)) {
-      if (!used.insert(unordered(e, first)).second) continue;
-      std::vector<std::string> chain{e};
-      std::string prev = e, cur = first;
-      while (!g.end(cur) && chain.size() <= g.points().size()) {
-        chain.push_back(cur);
-        const auto& n = g.neighbours(cur);
-        std::string next = n[0] == prev ? n[1] : n[0];
-        used.insert(unordered(cur, next));
-        prev = cur;
-        cur = next;
-      }
-      chain.push_back(cur);
-      found.push_back(std::move(chain));
-    }
-  return found;
-}
 
 // The names a note lists before it says how many more there are.
 constexpr size_t kNamesInNote = 5;
@@ -276,7 +119,7 @@ TraverseNetwork findTraverseRoutes(const PlaneNetwork& network) {
 
   int leftToAdjustment = 0, loose = 0;
   std::vector<TraverseRoute> routes;
-  for (std::vector<std::string>& chain : chains(g)) {
+  for (std::vector<std::string>& chain : routeChains(g)) {
     const std::string &a = chain.front(), &b = chain.back();
     const bool atJunction = g.junction(a) || g.junction(b);
     // Single sides between junctions are a 边角网's, not a traverse's.
