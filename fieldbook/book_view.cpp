@@ -35,10 +35,11 @@ FigureReduction reduceFigure(const Figure& figure, std::optional<InstrumentClass
   FigureReduction out;
   out.instrument = instrument.value_or(instrumentClassOf(figure));
   out.grade = grade.value_or(gradeOf(figure));
+  const RoleLabels labels = roleLabels(figure);
   for (Role r : kRoles) {
     const int s = static_cast<int>(r);
-    out.stations[s] = reduceStation(r, figure.book[r]);
-    out.checks[s] = checkStation(out.stations[s], out.grade, out.instrument);
+    out.stations[s] = reduceStation(r, figure.book[r], labels);
+    out.checks[s] = checkStation(out.stations[s], out.grade, out.instrument, labels);
   }
   out.angles = figureAngles(out.stations);
   for (int j = 1; j <= 8; ++j)
@@ -59,9 +60,17 @@ std::string roleLabel(const Figure& figure, Role role) {
   return name.empty() || name == roleName(role) ? roleName(role) : std::string(roleName(role)) + " " + name;
 }
 
+RoleLabels roleLabels(const Figure& figure) {
+  RoleLabels labels;
+  for (Role r : kRoles) labels[static_cast<int>(r)] = roleLabel(figure, r);
+  return labels;
+}
+
 std::string limitsText(Grade grade, InstrumentClass c) {
+  const auto row = directionRow(grade, c);
   std::string text = std::string(grade == Grade::None ? "不评定（按一级及以下）" : gradeLimits(grade).name) + " " +
-                     instrumentClassName(c) + "仪器：";
+                     instrumentClassName(c) + "仪器" +
+                     (row && row->heldTo != c ? "（按" + instrumentClassName(row->heldTo) + "仪器限差）" : "") + "：";
   const auto limits = directionLimits(grade, c);
   auto sec = [](double v) {
     char t[16];
@@ -135,7 +144,43 @@ BookRoundView roundView(const Figure& figure, const FigureReduction& reduction, 
   return view;
 }
 
+std::vector<BookCell> observingOrder(int rows) {
+  std::vector<BookCell> order;
+  for (int row = 0; row < rows; ++row) order.push_back({row, false});
+  for (int row = rows - 1; row >= 0; --row) order.push_back({row, true});
+  return order;
+}
+
+std::optional<BookCell> nextCell(int rows, BookCell cell) {
+  const std::vector<BookCell> order = observingOrder(rows);
+  for (std::size_t i = 0; i + 1 < order.size(); ++i)
+    if (order[i] == cell) return order[i + 1];
+  return std::nullopt;
+}
+
+std::vector<std::string> bookFindings(const Figure& figure, const FigureReduction& reduction) {
+  std::vector<std::string> findings;
+  if (figure.book.empty()) return findings;
+  const RoleLabels labels = roleLabels(figure);
+  if (reduction.grade != Grade::None && !directionLimits(reduction.grade, reduction.instrument))
+    findings.push_back(std::string(gradeLimits(reduction.grade).name) + "不用" +
+                       instrumentClassName(reduction.instrument) + "仪器，手簿无法按表评定");
+  for (Role station : kRoles) {
+    const int s = static_cast<int>(station);
+    const StationChecks& c = reduction.checks[s];
+    const std::string where = "测站 " + labels[s] + " ";
+    for (const OverLimit& over : c.overLimits) findings.push_back(where + overLimitText(over, labels));
+    if (!reduction.stations[s].problem.empty()) findings.push_back(where + reduction.stations[s].problem);
+    if (!c.enoughRounds())
+      findings.push_back(where + "已测 " + std::to_string(c.observed) + " 测回，应测 " + std::to_string(*c.required) +
+                         " 测回");
+  }
+  return findings;
+}
+
 std::string fillQuestion(const Figure& figure, const FigureReduction& reduction) {
+  std::string findings;
+  for (const std::string& f : bookFindings(figure, reduction)) findings += (findings.empty() ? "" : "；") + f;
   std::string cells;
   for (int j = 1; j <= 8; ++j) {
     const std::string& cell = figure[angleColumn(j)];
@@ -143,8 +188,11 @@ std::string fillQuestion(const Figure& figure, const FigureReduction& reduction)
     cells += (cells.empty() ? "" : "、") + std::string("b(") + std::to_string(j) + ") " + cell + " → " +
              reduction.packed[j];
   }
-  if (cells.empty()) return "";
-  return "这些角度格中已有数值，将被手簿的角度替换：" + cells + "。替换吗？";
+  std::string question;
+  if (!findings.empty()) question = "手簿中有超限或测回数不足：" + findings + "。";
+  if (!cells.empty()) question += "这些角度格中已有数值，将被手簿的角度替换：" + cells + "。";
+  if (question.empty()) return "";
+  return question + (cells.empty() ? "仍然填入角度吗？" : "替换吗？");
 }
 
 std::string fillShortfall(const FigureReduction& reduction) {

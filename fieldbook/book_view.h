@@ -36,6 +36,8 @@ FigureReduction reduceFigure(const Figure& figure, std::optional<InstrumentClass
 std::string directionText(double degrees);
 // "P1 东山": a role and the point's name in the figure.
 std::string roleLabel(const Figure& figure, Role role);
+// Every point's label, by Role.
+RoleLabels roleLabels(const Figure& figure);
 // "四等 2″级仪器：半测回归零差 8″，2C互差 13″，各测回较差 9″，应测 6 测回".
 std::string limitsText(Grade grade, InstrumentClass c);
 
@@ -61,9 +63,27 @@ struct BookRoundView {
 BookRoundView roundView(const Figure& figure, const FigureReduction& reduction, Role station, int round);
 BookRoundView roundView(const Figure& figure, Role station, int round);
 
-// 填入角度: the question to ask first, naming the cells that hold another
-// value ("" when none would be overwritten), and what the status line says
-// about angles that cannot be filled yet.
+// A cell of a round's rows: a target's face-left or face-right reading.
+struct BookCell {
+  int row = 0;
+  bool right = false;
+  friend bool operator==(const BookCell&, const BookCell&) = default;
+};
+// The cells of a round of `rows` rows in observing order: 盘左 down the
+// targets, then 盘右 back up, the closing row's first and the first row's,
+// where the face-right half closes, last.
+std::vector<BookCell> observingOrder(int rows);
+// The cell observed after `cell`; nothing after the round's last.
+std::optional<BookCell> nextCell(int rows, BookCell cell);
+
+// What the book holds over a limit or short of the rounds its grade asks
+// for, station by station: "测站 A 东山 第 2 测回 2C互差 42.0″ 超限",
+// "测站 P1 已测 2 测回，应测 6 测回". Empty for a figure without readings.
+std::vector<std::string> bookFindings(const Figure& figure, const FigureReduction& reduction);
+
+// 填入角度: the question to ask first, naming what the book holds over or
+// short and the cells that hold another value ("" when neither), and what
+// the status line says about angles that cannot be filled yet.
 std::string fillQuestion(const Figure& figure, const FigureReduction& reduction);
 std::string fillShortfall(const FigureReduction& reduction);
 

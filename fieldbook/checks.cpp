@@ -1,39 +1,11 @@
 #include "fieldbook/checks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 namespace kestavo {
 namespace {
-
-// The direction method's limits (seconds) by band and class.
-struct LimitsRow {
-  bool fourthOrAbove;
-  InstrumentClass instrument;
-  DirectionLimits limits;
-};
-constexpr LimitsRow kLimits[] = {
-    {true, InstrumentClass::One, {6, 9, 6}},
-    {true, InstrumentClass::Two, {8, 13, 9}},
-    {false, InstrumentClass::Two, {12, 18, 12}},
-    {false, InstrumentClass::Six, {18, std::nullopt, 24}},
-};
-
-// The rounds a grade asks for, by class.
-struct RoundsRow {
-  Grade grade;
-  InstrumentClass instrument;
-  int rounds;
-};
-constexpr RoundsRow kRounds[] = {
-    {Grade::Second, InstrumentClass::One, 12},     {Grade::Third, InstrumentClass::One, 6},
-    {Grade::Third, InstrumentClass::Two, 9},       {Grade::Fourth, InstrumentClass::One, 4},
-    {Grade::Fourth, InstrumentClass::Two, 6},      {Grade::FirstClass, InstrumentClass::Two, 2},
-    {Grade::FirstClass, InstrumentClass::Six, 4},  {Grade::SecondClass, InstrumentClass::Two, 1},
-    {Grade::SecondClass, InstrumentClass::Six, 2},
-};
-
-bool fourthOrAbove(Grade g) { return g == Grade::Second || g == Grade::Third || g == Grade::Fourth; }
 
 double shown(double seconds) { return std::round(seconds * 10) / 10; }
 
@@ -43,13 +15,41 @@ std::string limitText(double limit) {
   return text;
 }
 
-std::string overText(const char* what, const Check& c) {
-  return std::string(what) + " " + secondsText(c.value) + " 超限（限差 " + limitText(*c.limit) + "）";
+// The largest computed value; of equal ones the first.
+void keepLargest(std::optional<Check>& largest, const Check& c) {
+  if (!largest || std::fabs(c.value) > std::fabs(largest->value)) largest = c;
 }
 
-// The larger by the value as shown, the first kept on a tie.
-void keepLargest(std::optional<Check>& largest, const Check& c) {
-  if (!largest || std::fabs(shown(c.value)) > std::fabs(shown(largest->value))) largest = c;
+// A complete round's reduced direction to `target`, degrees.
+std::optional<double> reducedTo(const ReducedRound& round, Role target) {
+  if (!round.complete) return std::nullopt;
+  for (const ReducedDirection& d : round.directions)
+    if (d.target == target && d.hasReduced) return d.reduced;
+  return std::nullopt;
+}
+
+// Of three or more rounds, the one farthest from the mean of the others.
+int oddRoundOut(const ReducedStation& station, Role target) {
+  std::vector<std::pair<int, double>> values;  // round, reduced direction
+  for (std::size_t i = 0; i < station.rounds.size(); ++i)
+    if (const auto d = reducedTo(station.rounds[i], target); d && station.rounds[i].problem.empty())
+      values.emplace_back(static_cast<int>(i), *d);
+  int farthest = values.front().first;
+  double worst = -1;
+  for (const auto& [round, value] : values) {
+    double others = 0;  // the others' mean, as an offset from this round's value
+    for (const auto& [other, v] : values)
+      if (other != round) others += aroundZero(v - value);
+    const double off = std::fabs(others / static_cast<double>(values.size() - 1));
+    if (off > worst) worst = off, farthest = round;
+  }
+  return farthest;
+}
+
+std::string roundList(const std::vector<int>& rounds, const char* separator) {
+  std::string text;
+  for (std::size_t i = 0; i < rounds.size(); ++i) text += (i ? separator : "") + std::to_string(rounds[i] + 1);
+  return text;
 }
 
 }  // namespace
@@ -70,18 +70,6 @@ const char* instrumentClassKey(InstrumentClass c) {
 
 std::string instrumentClassName(InstrumentClass c) { return std::string(instrumentClassKey(c)) + "″级"; }
 
-std::optional<DirectionLimits> directionLimits(Grade grade, InstrumentClass c) {
-  for (const LimitsRow& row : kLimits)
-    if (row.fourthOrAbove == fourthOrAbove(grade) && row.instrument == c) return row.limits;
-  return std::nullopt;
-}
-
-std::optional<int> roundsRequired(Grade grade, InstrumentClass c) {
-  for (const RoundsRow& row : kRounds)
-    if (row.grade == grade && row.instrument == c) return row.rounds;
-  return std::nullopt;
-}
-
 bool Check::over() const { return limit && std::fabs(shown(value)) > *limit; }
 
 bool RoundChecks::over() const {
@@ -90,12 +78,11 @@ bool RoundChecks::over() const {
   return false;
 }
 
-bool StationChecks::over() const {
-  for (const RoundChecks& r : rounds)
-    if (r.over()) return true;
-  for (const auto& s : spread)
-    if (s && s->over()) return true;
-  return false;
+bool StationChecks::over() const { return !overLimits.empty(); }
+
+std::string StationChecks::reobserveKey() const {
+  if (!reobserve.empty()) return roundList(reobserve, ",");
+  return oneMoreRound ? "加测" : "";
 }
 
 std::string secondsText(double seconds) {
@@ -104,67 +91,73 @@ std::string secondsText(double seconds) {
   return text;
 }
 
-StationChecks checkStation(const ReducedStation& station, Grade grade, InstrumentClass c) {
+std::string overLimitText(const OverLimit& over, const RoleLabels& labels, const char* separator) {
+  const std::string where = over.round >= 0 ? "第 " + std::to_string(over.round + 1) + " 测回"
+                                            : "照准 " + labels[static_cast<int>(over.target)];
+  return where + separator + over.what + " " + secondsText(over.check.value) + " " + kOverLimit;
+}
+
+StationChecks checkStation(const ReducedStation& station, Grade grade, InstrumentClass c, const RoleLabels& labels) {
   StationChecks out{station.station};
-  out.limits = directionLimits(grade, c);
+  const auto row = directionRow(grade, c);
+  if (row) out.limits = row->limits;
+  if (row && row->heldTo != c) out.heldTo = row->heldTo;
   out.required = roundsRequired(grade, c);
   out.observed = station.completeRounds;
   const auto& limits = out.limits;
+  const std::optional<double> closureLimit = limits ? std::optional(limits->closure) : std::nullopt;
+  auto judge = [&](int round, Role target, const char* what, const Check& check) {
+    if (check.over()) out.overLimits.push_back({round, target, what, check});
+  };
   for (std::size_t i = 0; i < station.rounds.size(); ++i) {
     const ReducedRound& round = station.rounds[i];
     RoundChecks& checks = out.rounds.emplace_back();
     if (!round.complete) continue;
     checks.judged = true;
-    const std::optional<double> closureLimit = limits ? std::optional(limits->closure) : std::nullopt;
+    const int k = static_cast<int>(i);
     if (round.closed) {
       checks.closureLeft = Check{round.closureLeft, closureLimit};
       checks.closureRight = Check{round.closureRight, closureLimit};
       keepLargest(out.largestClosure, *checks.closureLeft);
       keepLargest(out.largestClosure, *checks.closureRight);
+      judge(k, station.station, "盘左半测回归零差", *checks.closureLeft);
+      judge(k, station.station, "盘右半测回归零差", *checks.closureRight);
     }
     if (c != InstrumentClass::Six) {
       checks.twoC = Check{round.twoCSpread, limits ? limits->twoC : std::nullopt};
       keepLargest(out.largestTwoC, *checks.twoC);
+      judge(k, station.station, "2C互差", *checks.twoC);
     }
-    const std::string which = "第 " + std::to_string(i + 1) + " 测回：";
-    std::string over;
-    if (checks.closureLeft && checks.closureLeft->over()) over += overText("盘左半测回归零差", *checks.closureLeft);
-    if (checks.closureRight && checks.closureRight->over())
-      over += (over.empty() ? "" : "，") + overText("盘右半测回归零差", *checks.closureRight);
-    if (checks.twoC && checks.twoC->over())
-      over += (over.empty() ? "" : "，") + overText("2C互差", *checks.twoC);
-    if (!over.empty()) out.advice.push_back(which + over + "，重测本测回");
+    if (checks.over()) out.reobserve.push_back(k);
   }
+  const std::vector<int> overOnTheirOwn = out.reobserve;
   for (Role target : kRoles) {
     const int t = static_cast<int>(target);
     if (target == station.station || station.completeRounds < 2 || !station.meanDirection[t]) continue;
-    Check spread{station.spread[t], limits ? std::optional(limits->spread) : std::nullopt};
+    const Check spread{station.spread[t], limits ? std::optional(limits->spread) : std::nullopt};
     out.spread[t] = spread;
     keepLargest(out.largestSpread, spread);
     if (!spread.over()) continue;
-    // The round farthest from the mean is the one to observe again.
-    std::size_t farthest = 0;
-    double worst = -1;
-    for (std::size_t i = 0; i < station.rounds.size(); ++i) {
-      const ReducedRound& round = station.rounds[i];
-      if (!round.complete) continue;
-      for (const ReducedDirection& d : round.directions)
-        if (d.target == target && d.hasReduced) {
-          const double off = std::fabs(aroundZero(d.reduced - *station.meanDirection[t]));
-          if (off > worst) worst = off, farthest = i;
-          break;
-        }
-    }
-    out.advice.push_back(std::string("照准 ") + roleName(target) + "：" + overText("各测回方向值较差", spread) +
-                         "，重测第 " + std::to_string(farthest + 1) + " 测回");
+    judge(-1, target, "各测回方向值较差", spread);
+    // Three or more rounds: the odd one out. Two: neither can be told
+    // from the other unless one is over on its own checks; else a third
+    // round decides.
+    if (station.completeRounds >= 3) out.reobserve.push_back(oddRoundOut(station, target));
+    else if (overOnTheirOwn.empty()) out.oneMoreRound = true;
   }
+  std::sort(out.reobserve.begin(), out.reobserve.end());
+  out.reobserve.erase(std::unique(out.reobserve.begin(), out.reobserve.end()), out.reobserve.end());
+
+  for (const OverLimit& over : out.overLimits)
+    out.advice.push_back(overLimitText(over, labels, "：") + "（限差 " + limitText(*over.check.limit) + "）");
+  if (!out.reobserve.empty())
+    out.advice.push_back("重测第 " + roundList(out.reobserve, "、") + " 测回");
+  else if (out.oneMoreRound)
+    out.advice.push_back("两测回的方向值较差超限：加测一测回，保留较差合格的两测回");
   if (grade != Grade::None && !limits)
     out.advice.push_back(std::string(gradeLimits(grade).name) + "不用" + instrumentClassName(c) + "仪器（表中无此组合）");
   else if (grade != Grade::None && !out.required)
     out.advice.push_back(std::string(gradeLimits(grade).name) + "的测回数表中没有" + instrumentClassName(c) + "仪器");
-  else if (!out.enoughRounds())
-    out.advice.push_back("已测 " + std::to_string(out.observed) + " 测回，" + gradeLimits(grade).name +
-                         instrumentClassName(c) + "仪器应测 " + std::to_string(*out.required) + " 测回");
   return out;
 }
 

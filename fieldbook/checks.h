@@ -1,19 +1,19 @@
 #pragma once
-// The direction method's limits on a station's rounds, by the grade of the
-// network and the instrument's class, and the checks of a reduced station
-// against them. One table, in one place.
+// A reduced station checked against the direction method's limits
+// (standard/direction_method.h), and what to observe again: one piece of
+// advice per station, naming the round to re-observe or asking for one
+// more round.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fieldbook/reduction.h"
+#include "standard/direction_method.h"
 #include "standard/grade.h"
 
 namespace kestavo {
 
-// The instrument's class: its nominal standard error of a direction, seconds.
-enum class InstrumentClass { One = 1, Two = 2, Six = 6 };
 // "1", "2" or "6" (also "1″", "J2", "DJ6" and the like); nothing when the
 // text names no class. The job keeps the class as "1", "2" or "6".
 std::optional<InstrumentClass> instrumentClassNamed(std::string_view text);
@@ -22,24 +22,6 @@ std::optional<InstrumentClass> instrumentClassNamed(std::string_view text);
 inline constexpr InstrumentClass kDefaultInstrumentClass = InstrumentClass::Two;
 const char* instrumentClassKey(InstrumentClass c);   // "2"
 std::string instrumentClassName(InstrumentClass c);  // "2″级"
-
-// The standard the limits come from, for the report.
-inline constexpr const char* kDirectionMethodSource =
-    "GB 50026-2020《工程测量标准》表 3.3.8 水平角方向观测法的技术要求；测回数见表 3.4.1";
-
-struct DirectionLimits {
-  double closure;                // 半测回归零差, seconds
-  std::optional<double> twoC;    // 一测回内 2C 互差, seconds; none for the 6″ class
-  double spread;                 // 同一方向值各测回较差, seconds
-};
-
-// The limits for a grade band and class; nothing where the table has none
-// (a 6″ instrument for 四等 and above). A figure without a grade is held
-// to 一级及以下's limits, the table's widest.
-std::optional<DirectionLimits> directionLimits(Grade grade, InstrumentClass c);
-// The rounds the grade asks for with this class; nothing without a grade
-// or where the grade does not use the class.
-std::optional<int> roundsRequired(Grade grade, InstrumentClass c);
 
 // A value judged against its limit, on the value as shown (to 0.1″); equal
 // to the limit is within it.
@@ -56,6 +38,15 @@ struct RoundChecks {
   bool over() const;
 };
 
+// One value beyond its limit: a round's own check, or a direction's spread
+// across the rounds.
+struct OverLimit {
+  int round = -1;               // 0-based; -1 for a spread across rounds
+  Role target = Role::A;        // the direction, for a spread
+  const char* what = "";        // "2C互差", "盘左半测回归零差", "各测回方向值较差"
+  Check check;
+};
+
 struct StationChecks {
   Role station;
   std::vector<RoundChecks> rounds;  // one per round
@@ -64,18 +55,34 @@ struct StationChecks {
   int observed = 0;                 // rounds that reduced
   std::optional<int> required;
   std::optional<DirectionLimits> limits;
-  // The largest of each, over the station's rounds, as the CSV report gives them.
+  // The class whose row of the table judged, where the instrument's own
+  // has none (a 1″ instrument at 一级 is held to the 2″ row).
+  std::optional<InstrumentClass> heldTo;
+  // The largest computed value of each over the station's rounds, as the
+  // CSV report gives them.
   std::optional<Check> largestTwoC, largestClosure, largestSpread;
+  std::vector<OverLimit> overLimits;
+  // What to observe again: the rounds (0-based, ascending), or, with two
+  // rounds that disagree and neither over on its own, one more round.
+  std::vector<int> reobserve;
+  bool oneMoreRound = false;
   bool enoughRounds() const { return !required || observed >= *required; }
   bool over() const;
-  // What to observe again, one line per round or direction beyond a limit:
-  // "第 2 测回：2C互差 14.0″ 超限（限差 13″），重测本测回".
+  // For the CSV report: "2", "1,3", "加测" or "".
+  std::string reobserveKey() const;
+  // The lines a reader sees: each value over its limit, then the one piece
+  // of advice ("重测第 2 测回"), then what the table lacks.
   std::vector<std::string> advice;
 };
 
-StationChecks checkStation(const ReducedStation& station, Grade grade, InstrumentClass c);
+// The station's checks; the texts name the targets by `labels`.
+StationChecks checkStation(const ReducedStation& station, Grade grade, InstrumentClass c,
+                           const RoleLabels& labels = roleNames());
 
 // "14.0″": seconds to 0.1″, as the field book shows them.
 std::string secondsText(double seconds);
+// "第 2 测回 2C互差 42.0″ 超限" or "照准 B 东山 各测回方向值较差 16.3″ 超限";
+// with `separator` "：" after the round or the target.
+std::string overLimitText(const OverLimit& over, const RoleLabels& labels, const char* separator = " ");
 
 }  // namespace kestavo

@@ -17,6 +17,10 @@ inline const char* roleName(Role role) {
   return kNames[static_cast<int>(role)];
 }
 
+// How the texts name each point (by Role): "B 东山", or the role alone.
+using RoleLabels = std::array<std::string, 4>;
+inline RoleLabels roleNames() { return {"A", "P1", "B", "P2"}; }
+
 struct Reading {
   Role target;
   std::string left, right;  // as typed: packed DDD.MMSS or a field book's form

@@ -49,7 +49,7 @@ bool targetsRight(Role station, const std::vector<Reading>& readings) {
   return true;
 }
 
-ReducedRound reduceRound(Role station, const Round& round) {
+ReducedRound reduceRound(Role station, const Round& round, const RoleLabels& labels) {
   ReducedRound out;
   const auto& readings = round.readings;
   if (!targetsRight(station, readings)) {
@@ -66,13 +66,13 @@ ReducedRound reduceRound(Role station, const Round& round) {
     if (typedLeft) l = readingDegrees(r.left, d.problem);
     if (typedRight && d.problem.empty()) rr = readingDegrees(r.right, d.problem);
     if (!d.problem.empty()) {
-      if (out.problem.empty()) out.problem = std::string("照准 ") + roleName(r.target) + "：" + d.problem;
+      if (out.problem.empty()) out.problem = "照准 " + labels[static_cast<int>(r.target)] + "：" + d.problem;
       continue;
     }
     if (!l || !rr) {
       const bool closingRow = i == 3;
       if (out.missing.empty() && (!closingRow || typedLeft || typedRight))
-        out.missing = std::string("照准 ") + roleName(r.target) + (closingRow ? "（归零）" : "") + " 缺" +
+        out.missing = "照准 " + labels[static_cast<int>(r.target)] + (closingRow ? "（归零）" : "") + " 缺" +
                       (l ? "盘右" : "盘左") + "读数";
       continue;
     }
@@ -121,11 +121,11 @@ double aroundZero(double degrees) {
   return d;
 }
 
-ReducedStation reduceStation(Role station, const std::vector<Round>& rounds) {
+ReducedStation reduceStation(Role station, const std::vector<Round>& rounds, const RoleLabels& labels) {
   ReducedStation out{station};
   std::array<std::vector<double>, 4> values;  // reduced directions per target, degrees
   for (std::size_t i = 0; i < rounds.size(); ++i) {
-    out.rounds.push_back(reduceRound(station, rounds[i]));
+    out.rounds.push_back(reduceRound(station, rounds[i], labels));
     const ReducedRound& r = out.rounds.back();
     if (!r.problem.empty()) {
       if (out.problem.empty()) out.problem = "第 " + std::to_string(i + 1) + " 测回" + r.problem;

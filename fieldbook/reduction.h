@@ -48,7 +48,9 @@ struct ReducedStation {
 
 // Reduces a station's rounds. Every round must hold the three other points;
 // the across-round values come from the complete rounds without a problem.
-ReducedStation reduceStation(Role station, const std::vector<Round>& rounds);
+// Its texts name the targets by `labels`.
+ReducedStation reduceStation(Role station, const std::vector<Round>& rounds,
+                             const RoleLabels& labels = roleNames());
 
 // The eight angles b(1)..b(8) (index 1..8), degrees, from the stations'
 // mean directions, each the angle under 180° between its two targets;

@@ -137,8 +137,21 @@ const char* sideKey(Side side) {
   return kKeys[static_cast<int>(side)];
 }
 
+double smallestTriangleAngle(const std::array<double, 9>& b) {
+  // Each triangle's three angles: a single b(j) or the sum of two at a
+  // point the diagonal splits.
+  const double angles[] = {b[1], b[2] + b[3], b[4],   // A-P1-B
+                           b[5], b[6] + b[7], b[8],   // B-P2-A
+                           b[1] + b[8], b[2], b[7],   // A-P1-P2
+                           b[4] + b[5], b[3], b[6]};  // B-P1-P2
+  double smallest = angles[0];
+  for (double a : angles) smallest = std::fmin(smallest, a);
+  return smallest;
+}
+
 NetworkStatistics networkStatistics(const AdjustWork& work, const std::array<double, 9>& observed,
-                                    const std::array<double, 9>& corrections, double testSigma) {
+                                    const std::array<double, 9>& corrections, double testSigma,
+                                    double designSigma) {
   NetworkStatistics st;
   const Row& b = work.B;  // adjusted angles, degrees
 
@@ -172,12 +185,17 @@ NetworkStatistics networkStatistics(const AdjustWork& work, const std::array<dou
     for (int j = 1; j <= 8; ++j) q[i][j] = (i == j ? 1 : 0) - qvv[i][j];
 
   // Relative errors of the sides; the base AB is given, without error.
+  // The relative error of a side per second of unit weight, its
+  // logarithm's standard error: √(gᵀ Q g).
   const auto gradients = sideGradients(b);
+  std::array<double, kSideCount> perSecond{};
   for (int k = 0; k < kSideCount; ++k) {
-    const double logError = st.s0 * std::sqrt(std::fmax(quadratic(gradients[k], q, gradients[k]), 0));
-    st.relative[k] = 1 / logError;  // infinite when σ0 is zero
-    if (st.relative[k] < st.relative[static_cast<int>(st.weakest)]) st.weakest = static_cast<Side>(k);
+    perSecond[k] = std::sqrt(std::fmax(quadratic(gradients[k], q, gradients[k]), 0));
+    st.relative[k] = 1 / (st.s0 * perSecond[k]);  // infinite when σ0 is zero
+    if (designSigma > 0) st.relativeDesign[k] = 1 / (designSigma * perSecond[k]);
+    if (perSecond[k] > perSecond[static_cast<int>(st.weakest)]) st.weakest = static_cast<Side>(k);
   }
+  st.minAngle = smallestTriangleAngle(b);
 
   // The new points, each reached from A.
   const double base = std::hypot(work.Xb - work.Xa, work.Yb - work.Ya);

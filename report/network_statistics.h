@@ -31,7 +31,11 @@ struct NetworkStatistics {
   std::array<double, 5> T{};      // T[1..4]: closures of the four triangles, seconds
   double mbeta = 0;               // Ferrero's angle error from T1..T4, seconds
   std::array<double, kSideCount> relative{};  // N of 1/N per side; infinite when σ0 is 0
-  Side weakest = Side::AP1;       // the side with the smallest N
+  // N of 1/N per side by design: the same propagation with the grade's
+  // angle error in place of σ0; zero where no angle error was given.
+  std::array<double, kSideCount> relativeDesign{};
+  Side weakest = Side::AP1;       // the side with the largest cofactor (the smallest N)
+  double minAngle = 0;            // the smallest angle of the four triangles, adjusted, degrees
   std::array<ErrorEllipse, 2> ellipse{};      // P1, P2
   std::array<double, 9> redundancy{};         // r(1..8), the diagonal of Qvv; they sum to 4
   std::array<double, 9> wtest{};              // standardized residuals w(1..8)
@@ -52,8 +56,14 @@ inline constexpr double kUngradedTestSigma = 10;
 
 // `observed` and `adjusted` in degrees (index 1..8), `corrections` the
 // total corrections in seconds (observed + correction = adjusted);
-// `testSigma` the σ of the w-test in seconds.
+// `testSigma` the σ of the w-test in seconds; `designSigma` the grade's
+// angle error in seconds for the sides by design, 0 for none.
 NetworkStatistics networkStatistics(const AdjustWork& work, const std::array<double, 9>& observed,
-                                    const std::array<double, 9>& corrections, double testSigma);
+                                    const std::array<double, 9>& corrections, double testSigma,
+                                    double designSigma = 0);
+
+// The twelve angles of the four triangles A-P1-B, B-P2-A, A-P1-P2 and
+// B-P1-P2 from the eight angles b(1..8), degrees; the smallest of them.
+double smallestTriangleAngle(const std::array<double, 9>& b);
 
 }  // namespace kestavo

@@ -8,6 +8,7 @@
 #include "job/angle_forms.h"
 #include "job/table_route.h"
 #include "report/report_format.h"
+#include "standard/triangle_shape.h"
 
 namespace kestavo {
 namespace {
@@ -87,10 +88,18 @@ std::optional<Verdict> Report::angleErrorVerdict() const {
 std::optional<Verdict> Report::weakestSideVerdict() const {
   const GradeLimits& limits = gradeLimits(grade);
   if (grade == Grade::None || !statistics) return std::nullopt;
-  // Judged on 1/N as shown, N to the whole number below (as the window
-  // shows 1/m); an infinite N is within every limit.
-  const double n = statistics->relative[static_cast<int>(statistics->weakest)];
+  // The table's limit is the network's strength at the grade's angle
+  // error, a design criterion: judged on the design value, 1/N as shown,
+  // N to the whole number below (as the window shows 1/m); an infinite N
+  // is within every limit.
+  const double n = statistics->relativeDesign[static_cast<int>(statistics->weakest)];
   return Verdict{limits.weakestSide, std::isinf(n) || std::floor(n) >= limits.weakestSide};
+}
+
+std::string Report::shapeVerdict() const {
+  if (!statistics) return {};
+  const double smallest = statistics->minAngle;
+  return smallest >= kTriangleAngleMin ? kWithinLimit : smallest >= kTriangleAngleOddMin ? kShapeRelaxed : kOverLimit;
 }
 
 double Report::testSigma() const {
@@ -115,13 +124,22 @@ std::vector<std::string> Report::overLimit() const {
     over.push_back("测角中误差 m_β " + seconds(statistics->mbeta) + "，限差 " +
                    shortestText(v->limit) + "″");
   if (const auto v = weakestSideVerdict(); v && !v->within)
-    over.push_back("最弱边 " + sideName(statistics->weakest) + " " +
-                   relativeText(statistics->relative[static_cast<int>(statistics->weakest)]) +
-                   "，限差 1/" + shortestText(v->limit));
+    over.push_back("最弱边 " + sideName(statistics->weakest) + " 设计 " +
+                   relativeText(statistics->relativeDesign[static_cast<int>(statistics->weakest)]) +
+                   "（测角中误差 " + shortestText(gradeLimits(grade).angleError) + "″），限差 1/" +
+                   shortestText(v->limit));
   if (const auto v = relativeErrorVerdict(); v && !v->within)
     over.push_back("扩大边 P1P2 的 1/m（窗口算法）" + *text(Field{26}) + "，限差 1/" +
                    shortestText(v->limit));
+  if (shapeVerdict() == kOverLimit)
+    over.push_back("图形最小角 " + dmsText(statistics->minAngle, 0) + "，不应小于 " +
+                   shortestText(kTriangleAngleOddMin) + "°");
   return over;
+}
+
+std::vector<std::string> Report::bookFindings() const {
+  if (!fieldBook) return {};
+  return kestavo::bookFindings(typed, *fieldBook);
 }
 
 std::string Report::suspectText() const {
@@ -135,21 +153,27 @@ std::string Report::conclusion() const {
   if (end == ReportEnd::Unusable) return "结论：未能计算，没有评定。";
   if (end == ReportEnd::Stopped) return "结论：计算中止，没有评定。";
   const std::string suspect = suspectText();
-  if (grade == Grade::None)
-    return "结论：" + (suspect.empty() ? std::string("未发现粗差") : suspect) + "（未评定等级）。";
-  const std::string gradeName = gradeLimits(grade).name;
   const std::vector<std::string> over = overLimit();
-  if (suspect.empty() && over.empty()) return "结论：合格（" + gradeName + "）。";
-  std::string line = "结论：" + suspect;
-  if (over.empty()) return line + "；其余各项合格（" + gradeName + "）。";
-  if (!suspect.empty()) line += "；";
-  line += "超限（" + gradeName + "）：";
-  for (std::size_t i = 0; i < over.size(); ++i) line += (i ? "；" : "") + over[i];
-  return line + "。";
+  const std::vector<std::string> book = bookFindings();
+  auto joined = [](const std::vector<std::string>& items) {
+    std::string line;
+    for (std::size_t i = 0; i < items.size(); ++i) line += (i ? "；" : "") + items[i];
+    return line;
+  };
+  // What else the checker must read, after the suspect angle.
+  std::string rest;
+  const std::string gradeName = grade == Grade::None ? "" : gradeLimits(grade).name;
+  if (!over.empty()) rest += "；超限" + (gradeName.empty() ? "" : "（" + gradeName + "）") + "：" + joined(over);
+  if (!book.empty()) rest += "；手簿：" + joined(book);
+  if (grade == Grade::None)
+    return "结论：" + (suspect.empty() ? std::string("未发现粗差") : suspect) + rest + "（未评定等级）。";
+  if (suspect.empty() && rest.empty()) return "结论：合格（" + gradeName + "）。";
+  if (rest.empty()) return "结论：" + suspect + "；其余各项合格（" + gradeName + "）。";
+  return "结论：" + (suspect.empty() ? rest.substr(std::string("；").size()) : suspect + rest) + "。";
 }
 
 bool Report::needsAttention() const {
-  return statistics && (statistics->suspect != 0 || !overLimit().empty());
+  return statistics && (statistics->suspect != 0 || !overLimit().empty() || !bookFindings().empty());
 }
 
 std::optional<Verdict> Report::relativeErrorVerdict() const {
@@ -210,8 +234,8 @@ Report buildReport(const Figure& figure, int number, Grade grade, std::string wh
     report.observed[j] = packedToDegrees(readNumber(check.figure[angleColumn(j)]).value_or(0));
     corrections[j] = report.correction(j);
   }
-  report.statistics =
-      networkStatistics(report.work, report.observed, corrections, report.testSigma());
+  report.statistics = networkStatistics(report.work, report.observed, corrections, report.testSigma(),
+                                       grade == Grade::None ? 0 : gradeLimits(grade).angleError);
   return report;
 }
 

@@ -85,7 +85,13 @@ struct Report {
   // reached.
   std::optional<Verdict> closureVerdict(int triangle) const;  // T1..T4
   std::optional<Verdict> angleErrorVerdict() const;           // Ferrero's m_β
-  std::optional<Verdict> weakestSideVerdict() const;          // rigorous, every side
+  // The weakest side by design: the side's relative error with the
+  // grade's angle error in place of σ0, against the grade's limit.
+  std::optional<Verdict> weakestSideVerdict() const;
+  // The figure's shape by its smallest triangle angle: 合格, 放宽 or 超限
+  // (standard/triangle_shape.h); empty before the adjustment finished. Not
+  // a grade's limit: judged with or without a grade.
+  std::string shapeVerdict() const;
   std::optional<Verdict> relativeErrorVerdict() const;        // the window's 1/m of P1P2
 
   // "北岭–乙": a side by the names of its ends.
@@ -95,12 +101,17 @@ struct Report {
   // The σ of the data-snooping test: the grade's angle error, or the
   // loosest grade's without one.
   double testSigma() const;
-  // Every quantity the grade judged over its limit: "三角形 T3 闭合差 9.52″ > 9″".
+  // Every quantity the grade judged over its limit: "三角形 T3 闭合差 9.52″ > 9″",
+  // and the figure's shape when 超限.
   std::vector<std::string> overLimit() const;
+  // What the field book holds over a limit or short of rounds (none
+  // without readings): "测站 A 第 2 测回 2C互差 42.0″ 超限".
+  std::vector<std::string> bookFindings() const;
   // The report's one-line conclusion: "结论：合格（四等）。", what went over
   // the limit, the suspect angle, or why there is no verdict.
   std::string conclusion() const;
-  // Whether a finished calculation has a verdict over the limit or a suspect.
+  // Whether a finished calculation has a verdict over the limit or a
+  // suspect, or its field book a finding.
   bool needsAttention() const;
 
   // "东山", or "第 2 个图形" for a figure without a name.

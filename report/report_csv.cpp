@@ -53,6 +53,7 @@ void fieldBookRows(Rows& rows, const FigureReduction& book) {
     for (const auto& [suffix, check] : values)
       if (*check && (*check)->limit) rows.text("check." + key + suffix, (*check)->over() ? kOverLimit : kWithinLimit, "text");
     if (c.required) rows.text("check." + key + ".rounds", c.enoughRounds() ? "足够" : "不足", "text");
+    rows.text(key + ".reobserve", c.reobserveKey(), "text");
   }
 }
 
@@ -110,7 +111,12 @@ std::vector<ReportQuantity> reportQuantities(const Report& report) {
     rows.number("mbeta", st->mbeta, "s");
     for (int k = 0; k < kSideCount; ++k)
       rows.number(std::string("rel.") + sideKey(static_cast<Side>(k)), st->relative[k], "");
+    if (report.grade != Grade::None)
+      for (int k = 0; k < kSideCount; ++k)
+        rows.number(std::string("rel.") + sideKey(static_cast<Side>(k)) + ".design", st->relativeDesign[k], "");
     rows.text("weakest", sideKey(st->weakest), "text");
+    rows.number("geometry.min_angle", st->minAngle, "deg");
+    rows.text("check.geometry", report.shapeVerdict(), "text");
     for (int p = 0; p < 2; ++p) {
       const std::string key = "ell" + std::to_string(p + 1);
       rows.number(key + ".a", st->ellipse[p].a, "mm");
@@ -149,6 +155,7 @@ std::vector<ReportQuantity> reportQuantities(const Report& report) {
       if (verdict) rows.text(key, verdictText(verdict), "text");
   }
   if (report.fieldBook) fieldBookRows(rows, *report.fieldBook);
+  rows.text("conclusion", report.conclusion(), "text");
   return out;
 }
 

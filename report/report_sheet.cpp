@@ -6,6 +6,7 @@
 #include "app/layout.h"
 #include "report/plot.h"
 #include "report/report_format.h"
+#include "standard/triangle_shape.h"
 
 namespace kestavo {
 namespace {
@@ -17,6 +18,8 @@ constexpr int kAzimuthDecimals = 1;     // azimuths, 0.1″
 constexpr int kSideDecimals = 4;        // sides, 0.1 mm
 constexpr int kCoordinateDecimals = 3;  // coordinates, mm
 constexpr int kMillimetreDecimals = 2;
+// The window's own precision figures divide [vv] by 6, as they always have.
+constexpr const char* kWindowRule = "（窗口，[vv]/6）";
 
 std::string seconds(double s) { return fixedText(s, kSecondDecimals) + "″"; }
 
@@ -235,21 +238,21 @@ SheetSection precision(const Report& r) {
                             seconds(st->mbeta),
                             vb ? "≤" + shortestText(vb->limit) + "″" : "", verdictCell(vb)});
   }
-  s.table.rows.push_back({"mb 单位权测角中误差（窗口）", seconds(w.mb), "", ""});
+  s.table.rows.push_back({std::string("mb 单位权测角中误差") + kWindowRule, seconds(w.mb), "", ""});
   s.lines.push_back(
       "“单位”是以 10 为底的对数的第六位小数（1 单位 = 0.000001），w(2--2) 和 mlog 以它计。");
   s.lines.push_back(
-      "σ0 = √([vv]/4)，[vv] 为八个改正数的平方和，多余观测数为 4；窗口的 mb 照原算法以 6 "
-      "除 [vv]，数值较小，只供与窗口对照。");
+      "σ0 = √([vv]/4)，[vv] 为八个改正数的平方和，多余观测数为 4；窗口的 mb、md1、md2 和 mlog 照原算法以 6 "
+      "除 [vv]，比按 σ0 算的小 √1.5 倍，只供与窗口对照；误差椭圆和各边相对中误差按 σ0。");
   if (r.hasPointErrors()) {
     s.table.rows.push_back(
-        {"md1 P1 点位中误差", fixedText(w.md1, kMillimetreDecimals) + " 毫米", "", ""});
+        {std::string("md1 P1 点位中误差") + kWindowRule, fixedText(w.md1, kMillimetreDecimals) + " 毫米", "", ""});
     s.table.rows.push_back(
-        {"md2 P2 点位中误差", fixedText(w.md2, kMillimetreDecimals) + " 毫米", "", ""});
+        {std::string("md2 P2 点位中误差") + kWindowRule, fixedText(w.md2, kMillimetreDecimals) + " 毫米", "", ""});
   }
   if (r.hasLogError())
     s.table.rows.push_back(
-        {"mlog P1P2 边对数中误差", fixedText(w.mlog, kSecondDecimals) + " 单位", "", ""});
+        {std::string("mlog P1P2 边对数中误差") + kWindowRule, fixedText(w.mlog, kSecondDecimals) + " 单位", "", ""});
   if (r.hasRelativeError()) {
     const auto vm = r.relativeErrorVerdict();
     const std::string* shown = r.text(Field{26});
@@ -258,16 +261,32 @@ SheetSection precision(const Report& r) {
   }
   if (st) {
     const auto vw = r.weakestSideVerdict();
+    const bool design = r.grade != Grade::None;
     for (int k = 0; k < kSideCount; ++k) {
       const Side side = static_cast<Side>(k);
       const bool weakest = side == st->weakest;
-      s.table.rows.push_back({"边 " + r.sideName(side) + " 相对中误差" + (weakest ? "（最弱边）" : ""),
-                              relativeText(st->relative[k]),
+      const std::string value = design ? "设计 " + relativeText(st->relativeDesign[k]) + " / 验后 " +
+                                             relativeText(st->relative[k])
+                                       : relativeText(st->relative[k]);
+      s.table.rows.push_back({"边 " + r.sideName(side) + " 相对中误差" + (weakest ? "（最弱边）" : ""), value,
                               weakest && vw ? "≤1/" + shortestText(vw->limit) : "",
                               weakest ? verdictCell(vw) : ""});
     }
-    s.lines.push_back(
-        "各边相对中误差由基线 AB 起算，按平差角的协因数阵 Q = I − Qvv 严密传播，以 σ0 为单位权中误差。");
+    std::string line = "各边相对中误差由基线 AB 起算，按平差角的协因数阵 Q = I − Qvv 严密传播";
+    if (design)
+      line += "：设计值以" + std::string(gradeLimits(r.grade).name) + "测角中误差 " +
+              shortestText(gradeLimits(r.grade).angleError) +
+              "″ 为单位权中误差，验后值以 σ0；最弱边按设计值评定（σ0 只有 4 个多余观测，不能代替设计精度）。";
+    else
+      line += "，以 σ0 为单位权中误差。";
+    s.lines.push_back(line);
+    const std::string shape = r.shapeVerdict();
+    s.table.rows.push_back({"图形最小角（四个三角形，平差角）", dmsText(st->minAngle, 0),
+                            "≥" + shortestText(kTriangleAngleMin) + "°（个别 ≥" +
+                                shortestText(kTriangleAngleOddMin) + "°）",
+                            shape});
+    s.lines.push_back(std::string("三角形内角不宜小于 30°，个别角可放宽，但不应小于 25°（") +
+                      kTriangleShapeSource + "）。");
   }
   return s;
 }

@@ -103,6 +103,13 @@ void compare(const Report& report, const std::array<double, 8>& observed,
   for (int k = 0; k < kSideCount; ++k) {
     const double n = relativeFrom(p, kSideEnds[k][0], kSideEnds[k][1], st.s0);
     worst.relative = std::max(worst.relative, std::fabs(st.relative[k] / n - 1));
+    // By design: the grade's angle error in place of σ0.
+    if (report.grade != Grade::None) {
+      const double design = relativeFrom(p, kSideEnds[k][0], kSideEnds[k][1], gradeLimits(report.grade).angleError);
+      worst.relative = std::max(worst.relative, std::fabs(st.relativeDesign[k] / design - 1));
+    } else {
+      EXPECT_EQ(st.relativeDesign[k], 0);
+    }
   }
   worst.closure =
       std::max(worst.closure, std::fabs((st.T[1] + st.T[2]) - (st.T[3] + st.T[4])));
@@ -177,23 +184,48 @@ TEST(CheckerStatisticsTest, TheWeakestSideIsTheParametricAdjustmentsWeakest) {
 }
 
 TEST(CheckerStatisticsTest, WeakestSideVerdictsFollowTheParametricAdjustment) {
-  int over = 0;
+  // The real figures, and random ones of every shape, some of which are too
+  // weak by design for the higher grades.
+  struct Case {
+    kestavo::Figure figure;
+    std::array<double, 8> observed;
+    std::array<Point, 4> start;
+  };
+  std::vector<Case> figures;
   for (const auto& real : kRealFigures) {
-    SCOPED_TRACE(real.name);
+    std::array<double, 8> observed;
+    for (int j = 0; j < 8; ++j) observed[j] = packedDegrees(real.angles[j]);
+    figures.push_back({testing::jobFigure(real), observed,
+                       {{{std::stod(real.coordinates[0]), std::stod(real.coordinates[1])},
+                         {std::stod(real.coordinates[2]), std::stod(real.coordinates[3])},
+                         {real.Xp1, real.Yp1},
+                         {real.Xp2, real.Yp2}}}});
+  }
+  // A thin figure (P1 and P2 60 m off a 1523 m diagonal) and a long one
+  // (a 300 m base, the new points 2 km off): weak by design.
+  for (const auto& points : {std::array<Point, 4>{{{0, 0}, {1523, 0}, {761, -60}, {762, 60}}},
+                             std::array<Point, 4>{{{0, 0}, {300, 0}, {150, -2000}, {150, 2000}}}}) {
+    const testing::Figure f = testing::figureThrough(points);
+    figures.push_back({randomJobFigure(f), f.observed, f.points});
+  }
+  Random random(31);
+  for (int n = 0; n < 40; ++n) {
+    const testing::Figure f = testing::randomFigure(random, 1);
+    figures.push_back({randomJobFigure(f), f.observed, f.points});
+  }
+  int over = 0, within = 0;
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    SCOPED_TRACE(i);
     for (const GradeLimits& limits : gradeTable()) {
       if (limits.grade == Grade::None) continue;
       SCOPED_TRACE(limits.name);
-      const Report report = buildReport(testing::jobFigure(real), 1, limits.grade, "", "");
-      std::array<double, 8> observed;
-      for (int j = 0; j < 8; ++j) observed[j] = packedDegrees(real.angles[j]);
-      const Parametric p = testing::parametricAdjustment(
-          observed, {{{std::stod(real.coordinates[0]), std::stod(real.coordinates[1])},
-                      {std::stod(real.coordinates[2]), std::stod(real.coordinates[3])},
-                      {real.Xp1, real.Yp1},
-                      {real.Xp2, real.Yp2}}});
+      const Report report = buildReport(figures[i].figure, 1, limits.grade, "", "");
+      const Parametric p = testing::parametricAdjustment(figures[i].observed, figures[i].start);
+      // The table's weakest side is judged by design, at the grade's angle
+      // error, never at σ0 of four redundant observations.
       double weakest = HUGE_VAL;
       for (const auto& ends : kSideEnds)
-        weakest = std::min(weakest, relativeFrom(p, ends[0], ends[1], p.m0));
+        weakest = std::min(weakest, relativeFrom(p, ends[0], ends[1], limits.angleError));
       const auto verdict = report.weakestSideVerdict();
       ASSERT_TRUE(verdict);
       EXPECT_EQ(verdict->limit, limits.weakestSide);
@@ -201,9 +233,11 @@ TEST(CheckerStatisticsTest, WeakestSideVerdictsFollowTheParametricAdjustment) {
         EXPECT_EQ(verdict->within, weakest >= limits.weakestSide) << "1/" << weakest;
       }
       over += !verdict->within;
+      within += verdict->within;
     }
   }
   EXPECT_GT(over, 0);  // the figures reach past some grade's limit
+  EXPECT_GT(within, 0);
 }
 
 // One angle of a realistic figure wrong by `slip`; noise within the grade.

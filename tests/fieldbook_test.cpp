@@ -185,7 +185,7 @@ TEST(FieldBookChecksTest, AValueAtItsLimitIsWithinIt) {
        {{{{Role::P1, "0", "180"}, {Role::B, "52", "232"}, {Role::P2, "87", "267"}}},
         {{{Role::P1, "90", "270"}, {Role::B, "142.0010", "322.0010"}, {Role::P2, "177", "357"}}},
         {{{Role::P1, "180", "0"}, {Role::B, "232", "52"}, {Role::P2, "267", "87"}}}}, true,
-       "照准 B：各测回方向值较差 10.0″ 超限（限差 9″），重测第 2 测回"},
+       "照准 B：各测回方向值较差 10.0″ 超限（限差 9″）\n重测第 2 测回"},
   };
   for (const Case& c : cases) {
     const StationChecks checks = checkStation(reduceStation(Role::A, c.rounds), Grade::Fourth, InstrumentClass::Two);
@@ -194,7 +194,7 @@ TEST(FieldBookChecksTest, AValueAtItsLimitIsWithinIt) {
     for (const auto& a : checks.advice) advice += a + "\n";
     EXPECT_NE(advice.find(c.advice), std::string::npos) << c.what << ": " << advice;
     EXPECT_FALSE(checks.enoughRounds()) << c.what;  // 四等 2″ asks six rounds
-    EXPECT_NE(advice.find("应测 6 测回"), std::string::npos) << c.what;
+    EXPECT_EQ(checks.required, 6) << c.what;
   }
 }
 

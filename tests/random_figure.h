@@ -77,6 +77,20 @@ inline void observe(Figure& f, int j, double degrees) {
   f.observed[j] = double(hundredths) / 360000;
 }
 
+// A figure through given points (A, B, P1, P2), its angles observed
+// without error; the coordinates as typed to the millimetre.
+inline Figure figureThrough(const std::array<Point, 4>& points) {
+  Figure f;
+  char text[64];
+  for (int i = 0; i < 4; ++i) {
+    std::snprintf(text, sizeof text, "%.3f", points[i / 2][i % 2]);
+    f.coordinates[i] = text;
+  }
+  f.points = points;
+  for (int j = 0; j < 8; ++j) observe(f, j, angleAt(f.points, kAngles[j]));
+  return f;
+}
+
 // A figure with every angle between 20 and 110 degrees, observed with an
 // error of `noiseSeconds` (standard deviation).
 inline Figure randomFigure(Random& random, double noiseSeconds = 2) {

@@ -97,7 +97,7 @@ TEST(VerdictTest, AValueAtItsLimitIsWithinAndJustPastItIsNot) {
          [](const Report& x) { return x.closureVerdict(4); }, c, c + 0.0051},
         {"m_β", [](Report& x, double v) { x.statistics->mbeta = v; },
          [](const Report& x) { return x.angleErrorVerdict(); }, a + 0.004, a + 0.006},
-        {"weakest side", [](Report& x, double v) { x.statistics->relative[int(x.statistics->weakest)] = v; },
+        {"weakest side by design", [](Report& x, double v) { x.statistics->relativeDesign[int(x.statistics->weakest)] = v; },
          [](const Report& x) { return x.weakestSideVerdict(); }, n + 0.9, n - 0.1},
         {"1/m", [](Report& x, double v) { x.work.m = v; },
          [](const Report& x) { return x.relativeErrorVerdict(); }, n, n - 1},
@@ -134,7 +134,8 @@ TEST(ReportTablesTest, TheHtmlVerdictsAreTheCsvs) {
   // Each judged row of the HTML by the start of its first cell, and its key.
   const std::pair<const char*, const char*> judged[] = {
       {"T1 = w(1--1)", "check.w11"}, {"T2 = w(1--2)", "check.w12"}, {"T3 ", "check.T3"},
-      {"T4 ", "check.T4"},           {"m_β", "check.mbeta"},        {"1/m P1P2", "check.m"}};
+      {"T4 ", "check.T4"},           {"m_β", "check.mbeta"},        {"1/m P1P2", "check.m"},
+      {"图形最小角", "check.geometry"}};
   int over = 0;
   for (const auto& real : kRealFigures)
     for (const StandardRow& row : kStandard) {
@@ -150,7 +151,7 @@ TEST(ReportTablesTest, TheHtmlVerdictsAreTheCsvs) {
         if (cells[0].find("（最弱边）") != std::string::npos) html["check.weakest"] = cells[3];
       }
       for (const char* key : {"check.w11", "check.w12", "check.T3", "check.T4", "check.mbeta",
-                              "check.weakest", "check.m"}) {
+                              "check.weakest", "check.m", "check.geometry"}) {
         ASSERT_TRUE(html.count(key)) << key;
         EXPECT_EQ(html[key], csv.at(key).value) << key;
         over += html[key] == kOverLimit;
@@ -202,7 +203,8 @@ TEST(ReportTablesTest, EveryCsvRowHasItsUnit) {
       {"mb", "s"}, {"md1", "mm"}, {"md2", "mm"}, {"mlog", "logunit"}, {"m", ""}, {"s0", "s"},
       {"T3", "s"}, {"T4", "s"}, {"mbeta", "s"}, {"weakest", "text"}, {"ell1.a", "mm"},
       {"ell1.b", "mm"}, {"ell1.phi", "deg"}, {"ell2.a", "mm"}, {"ell2.b", "mm"}, {"ell2.phi", "deg"},
-      {"suspect", "text"}, {"suspect.error", "s"}, {"grade", "text"}, {"stop", "text"}};
+      {"suspect", "text"}, {"suspect.error", "s"}, {"grade", "text"}, {"stop", "text"},
+      {"geometry.min_angle", "deg"}, {"conclusion", "text"}};
   for (const char* key : {"name", "Xa", "Ya", "Xb", "Yb", "N1", "N2", "N3", "N4", "B1", "B2", "B3",
                           "B4", "B5", "B6", "B7", "B8"})
     expected[key] = "";
@@ -212,7 +214,10 @@ TEST(ReportTablesTest, EveryCsvRowHasItsUnit) {
     expected["r" + std::to_string(j)] = "";
     expected["wtest" + std::to_string(j)] = "";
   }
-  for (const char* side : {"AP1", "BP1", "BP2", "AP2", "P1P2"}) expected[std::string("rel.") + side] = "";
+  for (const char* side : {"AP1", "BP1", "BP2", "AP2", "P1P2"}) {
+    expected[std::string("rel.") + side] = "";
+    expected[std::string("rel.") + side + ".design"] = "";
+  }
   Figure slip = testing::jobFigure(kRealFigures[0]);
   slip[Column::B3] = "25.50259";  // a suspect, so that suspect.error is there too
   std::set<std::string> seen;
