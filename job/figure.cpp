@@ -3,15 +3,15 @@
 namespace kestavo {
 namespace {
 
-// Coordinates carry the window's captions; names their corner in the order
+// Coordinates carry the window's captions, written with 坐标 as the report writes it; names their corner in the order
 // the prompts ask for them (clockwise from P1); angles the station at which
 // the window's figure shows them.
 constexpr ColumnSpec kColumns[] = {
     {Column::Name, "name", "FigureName", "图形名称", CellKind::Text},
-    {Column::Xa, "Xa", "EntryXa", "A点纵座标 Xa", CellKind::Coordinate},
-    {Column::Ya, "Ya", "EntryYa", "A点横座标 Ya", CellKind::Coordinate},
-    {Column::Xb, "Xb", "EntryXb", "B点纵座标 Xb", CellKind::Coordinate},
-    {Column::Yb, "Yb", "EntryYb", "B点横座标 Yb", CellKind::Coordinate},
+    {Column::Xa, "Xa", "EntryXa", "A点纵坐标 Xa", CellKind::Coordinate},
+    {Column::Ya, "Ya", "EntryYa", "A点横坐标 Ya", CellKind::Coordinate},
+    {Column::Xb, "Xb", "EntryXb", "B点纵坐标 Xb", CellKind::Coordinate},
+    {Column::Yb, "Yb", "EntryYb", "B点横坐标 Yb", CellKind::Coordinate},
     {Column::N1, "N1", "EntryN1", "na(1) 待定点 P1 点名", CellKind::Text},
     {Column::N2, "N2", "EntryN2", "na(2) 起算点 B 点名", CellKind::Text},
     {Column::N3, "N3", "EntryN3", "na(3) 待定点 P2 点名", CellKind::Text},

@@ -354,8 +354,8 @@ TEST(TableRouteTest, RefusesACellThatCannotStartACalculation) {
     const char* message;
   };
   const Case cases[] = {
-      {Column::Xa, "", "A点纵座标 Xa：未填写。"},
-      {Column::Yb, "2000m", "B点横座标 Yb：“2000m”不是数值。"},
+      {Column::Xa, "", "A点纵坐标 Xa：未填写。"},
+      {Column::Yb, "2000m", "B点横坐标 Yb：“2000m”不是数值。"},
       {Column::B3, "43.6111", "b(3) 测站 P1：“43.6111”中的分是 61，分和秒都应小于 60。"},
       {Column::B8, "45°30′75″", "b(8) 测站 A：“45°30′75″”中的秒是 75，分和秒都应小于 60。"},
       {Column::B5, "  ", "b(5) 测站 B：“  ”不是数值。"},

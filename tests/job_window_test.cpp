@@ -159,7 +159,7 @@ class JobWindowTest : public QObject {
     QCOMPARE(w.panel().calculateButton()->text(), QString("按表计算"));
     QCOMPARE(w.panel().openButton()->text(), QString("打开…"));
     QCOMPARE(w.panel().saveButton()->text(), QString("保存…"));
-    QCOMPARE(cell(w, Column::Xa)->accessibleName(), QString("A点纵座标 Xa"));
+    QCOMPARE(cell(w, Column::Xa)->accessibleName(), QString("A点纵坐标 Xa"));
     QCOMPARE(cell(w, Column::B6)->accessibleName(), QString("b(6) 测站 P2"));
     QCOMPARE(cell(w, Column::N3)->objectName(), QString("EntryN3"));
 
@@ -734,7 +734,7 @@ class JobWindowTest : public QObject {
       book->reading(0, false)->setFocus();
       typeText(book->reading(0, false), "0.0006");
       QTest::keyClick(book->reading(0, false), Qt::Key_Return);
-      QTRY_VERIFY(book->reading(0, true)->hasFocus());
+      QTRY_VERIFY(book->reading(1, false)->hasFocus());  // 盘左 down the targets
       typeText(book->reading(0, true), "180.0012");
       QCOMPARE(book->twoC(0)->text(), QString("-6.0″"));
       QVERIFY(book->state()->text().startsWith("未完成"));
@@ -744,7 +744,7 @@ class JobWindowTest : public QObject {
       typeText(book->reading(2, false), "87.0030");
       typeText(book->reading(2, true), "267.0014");
       QCOMPARE(book->state()->text(), QString("超限"));
-      QVERIFY2(book->stationLines()->text().contains("第 1 测回：2C互差 22.0″ 超限（限差 18″），重测本测回"),
+      QVERIFY2(book->stationLines()->text().contains("第 1 测回：2C互差 22.0″ 超限（限差 18″）\n重测第 1 测回"),
                qPrintable(book->stationLines()->text()));
       // Put right: within the limit again.
       book->reading(2, true)->selectAll();
@@ -760,6 +760,60 @@ class JobWindowTest : public QObject {
     const auto& rounds = again.session().figure().book[Role::A];
     QCOMPARE(rounds.size(), std::size_t{1});  // the empty second round is not kept
     QCOMPARE(rounds[0].readings[2].right, std::string("267.0034"));
+  }
+
+  // Enter in any cell of the book moves to the next cell in observing order
+  // (盘左 down the targets, 盘右 back up), never to a label: every key typed
+  // after it lands in that cell, and no other reading changes.
+  void enterFollowsTheObservingOrder() {
+    JobWindow w(store("book-order.csv"));
+    w.show();
+    FieldBookDialog* book = w.openFieldBook();
+    QTRY_VERIFY(book->isVisible());
+    book->activateWindow();
+    QTRY_VERIFY(book->isActiveWindow());
+    // A closed round of four rows, its readings in the order observed.
+    const std::pair<BookCell, const char*> round[] = {
+        {{0, false}, "0.0006"},   {{1, false}, "52.0012"},  {{2, false}, "87.0030"},  {{3, false}, "0.0010"},
+        {{3, true}, "180.0014"},  {{2, true}, "267.0038"},  {{1, true}, "232.0017"},  {{0, true}, "180.0012"}};
+    book->reading(0, false)->setFocus();
+    QTRY_VERIFY(book->reading(0, false)->hasFocus());
+    for (const auto& [cell, typed] : round) {
+      QLineEdit* shouldHave = book->reading(cell.row, cell.right);
+      QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(shouldHave));
+      typeText(QApplication::focusWidget(), QString::fromUtf8(typed));
+      if (cell.row == 0 && cell.right) break;  // the round's last: Enter below
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    for (const auto& [cell, typed] : round)
+      QCOMPARE(book->reading(cell.row, cell.right)->text(), QString::fromUtf8(typed));
+    QCOMPARE(book->state()->text(), QString("合格"));
+    // Enter in 盘右 of P2, then "123": 盘右 of B, next in observing order,
+    // holds 123; no other reading changed.
+    book->reading(2, true)->setFocus();
+    QTRY_VERIFY(book->reading(2, true)->hasFocus());
+    QTest::keyClick(book->reading(2, true), Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(book->reading(1, true)));
+    typeText(QApplication::focusWidget(), "123");
+    QCOMPARE(book->reading(1, true)->text(), QString("123"));
+    const auto& typedRound = w.session().figure().book[Role::A][0];
+    QCOMPARE(typedRound.readings[1].right, std::string("123"));
+    for (const auto& [cell, typed] : round)
+      if (!(cell.row == 1 && cell.right)) {
+        QCOMPARE(book->reading(cell.row, cell.right)->text(), QString::fromUtf8(typed));
+        const Reading& r = typedRound.readings[cell.row];
+        QCOMPARE(cell.right ? r.right : r.left, std::string(typed));
+      }
+    // Enter after the round's last reading opens the next round at its first.
+    book->reading(0, true)->setFocus();
+    QTRY_VERIFY(book->reading(0, true)->hasFocus());
+    QTest::keyClick(book->reading(0, true), Qt::Key_Return);
+    QTRY_COMPARE(book->round(), 1);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(book->reading(0, false)));
+    typeText(QApplication::focusWidget(), "90.0020");
+    QCOMPARE(w.session().figure().book[Role::A][1].readings[0].left, std::string("90.0020"));
+    QCOMPARE(w.session().figure().book[Role::A][0].readings[0].right, std::string("180.0012"));
+    book->close();
   }
 
   // 填入角度 from a field book file: asks before replacing the cells that

@@ -80,8 +80,9 @@ FieldBookDialog::FieldBookDialog(JobSession& session, std::function<void()> cell
         session_.editReading(station_role_, round_, row, right, typed.toStdString());
         refresh();
       });
-      // Enter moves on, L then R along the row, as a field book is written.
-      connect(edit, &QLineEdit::returnPressed, this, [edit] { edit->nextInFocusChain()->setFocus(Qt::TabFocusReason); });
+      // Enter moves on in observing order; after the round's last reading,
+      // to the next round's first.
+      connect(edit, &QLineEdit::returnPressed, this, [this, row, right] { moveOnFrom(BookCell{row, right}); });
     }
     twoC_[row] = label("Book2C", this);
     means_[row] = label("BookMean", this);
@@ -162,6 +163,28 @@ FieldBookDialog::FieldBookDialog(JobSession& session, std::function<void()> cell
   showStation(Role::A);
 }
 
+int FieldBookDialog::rowsShown() const {
+  const auto& rounds = session_.figure().book[station_role_];
+  return round_ < static_cast<int>(rounds.size()) ? static_cast<int>(rounds[round_].readings.size()) : 0;
+}
+
+QLineEdit* FieldBookDialog::cell(BookCell c) { return (c.right ? rights_ : lefts_)[c.row]; }
+
+void FieldBookDialog::moveOnFrom(BookCell from) {
+  if (const auto next = nextCell(rowsShown(), from)) {
+    cell(*next)->setFocus(Qt::TabFocusReason);
+    return;
+  }
+  showRound(session_.nextRound(station_role_, round_));
+  lefts_[0]->setFocus(Qt::TabFocusReason);
+}
+
+void FieldBookDialog::orderCells() {
+  // Tab follows the observing order too.
+  const std::vector<BookCell> order = observingOrder(rowsShown());
+  for (std::size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(cell(order[i]), cell(order[i + 1]));
+}
+
 void FieldBookDialog::showStation(Role station) {
   session_.leaveStation(station_role_);
   station_role_ = station;
@@ -205,6 +228,7 @@ void FieldBookDialog::refresh() {
     means_[row]->setText(text(r.mean));
     reduced_[row]->setText(text(r.problem.empty() ? r.reduced : r.problem));
   }
+  orderCells();
   marks_->setText(text(view.marks));
   state_->setText(text(view.state));
   state_->setStyleSheet(view.over ? QStringLiteral("color: #b00020; font-weight: bold") : QString());

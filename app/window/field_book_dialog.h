@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 
+#include "fieldbook/book_view.h"
 #include "job/job_session.h"
 
 class QComboBox;
@@ -49,6 +50,11 @@ class FieldBookDialog : public QDialog {
 
  private:
   void refresh();
+  int rowsShown() const;
+  QLineEdit* cell(BookCell c);
+  // Enter in a cell: the next cell in observing order, or the next round.
+  void moveOnFrom(BookCell from);
+  void orderCells();
 
   JobSession& session_;
   std::function<void()> cellsChanged_;

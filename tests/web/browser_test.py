@@ -66,7 +66,7 @@ CELLS = ["FigureName", "EntryXa", "EntryYa", "EntryXb", "EntryYb", "EntryN1", "E
 # 20″: its 2C is +16″ against −6″ and −5″, over 一级's 18″ (worked by hand).
 SLIPPED_ROUND = [("0.0006", "180.0012"), ("52.0012", "232.0017"), ("87.0030", "267.0014")]
 SLIPPED_ROUND_2C = ["-6.0″", "-5.0″", "16.0″"]
-SLIPPED_ROUND_ADVICE = "第 1 测回：2C互差 22.0″ 超限（限差 18″），重测本测回"
+SLIPPED_ROUND_ADVICE = "第 1 测回：2C互差 22.0″ 超限（限差 18″）"
 WORKED_FIGURE = ["示例", "1000", "1000", "1000", "2000", "P1", "B", "P2", "A",
                  "45.0004", "45.0000", "45.0000", "45.0000", "45.0000", "45.0000", "45.0000", "45.0002"]
 
@@ -597,7 +597,7 @@ class JobPanelTest(unittest.TestCase):
         self.assertEqual(form, [0, 0])
         self.assertGreaterEqual(panel, p.js("return document.getElementById('form1').getBoundingClientRect().right"))
         labels = p.js("return arguments[0].map(id => document.querySelector(`label[for='${id}']`).textContent)", CELLS)
-        self.assertEqual(labels[1], "A点纵座标 Xa")
+        self.assertEqual(labels[1], "A点纵坐标 Xa")
         self.assertEqual(labels[9], "b(1) 测站 A")
         self.assertEqual(labels[14], "b(6) 测站 P2")
         for control in ["FigureList", "AddFigure", "RemoveFigure", "OpenJob", "SaveJob", "FieldBook", "CalculateFromTable"]:
@@ -667,7 +667,7 @@ class JobPanelTest(unittest.TestCase):
         values[1] = ""
         self.type_figure(values)
         self.assertIsNone(self.calculate_from_table())
-        self.assertEqual(self.status(), "A点纵座标 Xa：未填写。")
+        self.assertEqual(self.status(), "A点纵坐标 Xa：未填写。")
         self.assertEqual(self.page.js("return document.activeElement.id"), "EntryXa")
         # A field book's angle becomes packed when its cell is left; 60 minutes are refused.
         self.type_figure(WORKED_FIGURE[:9] + ["45°0′4″", "45 0 0", "45-00-00"] + WORKED_FIGURE[12:])
