@@ -18,3 +18,19 @@ if(NOT EMSCRIPTEN)
   target_include_directories(kestavo_network_xlsx PRIVATE ${XLSXWRITER_INCLUDE})
   target_link_libraries(kestavo_network_xlsx PUBLIC kestavo_network_report PRIVATE ${XLSXWRITER_LIBRARY})
 endif()
+
+# kestavo-net: a network file adjusted, its report or hand-over file
+# written; or a figure of a job written as a network file.
+if(NOT EMSCRIPTEN)
+  add_executable(kestavo-net network/net_main.cpp)
+  target_link_libraries(kestavo-net PRIVATE kestavo_network_report kestavo_network_xlsx)
+  # PDF through the printed report's pages where Qt is built; their library
+  # is defined later in the top CMakeLists.txt, hence the deferred call.
+  function(kestavo_net_pdf)
+    if(TARGET kestavo_print)
+      target_link_libraries(kestavo-net PRIVATE kestavo_print)
+      target_compile_definitions(kestavo-net PRIVATE KESTAVO_PDF)
+    endif()
+  endfunction()
+  cmake_language(DEFER CALL kestavo_net_pdf)
+endif()

@@ -1,1 +1,22 @@
-# Filled in as the pieces are written; included from the top CMakeLists.txt.
+# The network's report and kestavo-net; included from the top CMakeLists.txt.
+if(NOT EMSCRIPTEN AND TARGET kestavo-net)
+  # The command on network files made from true coordinates: exit statuses,
+  # the CSV read back, the report's sections, the drawing's scale, the
+  # hand-over files read back by ezdxf and openpyxl, and a figure of a job
+  # adjusted as a network against kestavo-report's condition method.
+  add_test(NAME net_cli COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/network/net_cli_test.py
+                                $<TARGET_FILE:kestavo-net> $<TARGET_FILE:kestavo-report>)
+endif()
+
+# The CSV read back against the adjustment, and the conclusion's verdicts.
+include(GoogleTest)
+add_executable(kestavo_network_report_tests tests/network/net_report_test.cpp)
+target_link_libraries(kestavo_network_report_tests PRIVATE kestavo_network_report GTest::gtest GTest::gtest_main)
+target_include_directories(kestavo_network_report_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+if(EMSCRIPTEN)
+  target_link_options(kestavo_network_report_tests PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sSINGLE_FILE=1
+                      -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+  add_test(NAME network_report_tests_wasm COMMAND node $<TARGET_FILE:kestavo_network_report_tests>)
+else()
+  gtest_discover_tests(kestavo_network_report_tests)
+endif()
