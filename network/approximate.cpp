@@ -1,72 +1,18 @@
 #include "network/approximate.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
 
+#include "network/free_start.h"
 #include "network/placing.h"
-#include "network/placing_candidates.h"
+#include "network/placing_rounds.h"
 #include "network/placing_state.h"
 
 namespace kestavo::net {
 namespace {
 
 constexpr double kRadiansPerDegree = std::numbers::pi / 180;
-
-// An observation that misses the placed points by more than this (metres,
-// at a sight of `metres`) is named: 0.1 m is some 20″ at 1 km, beyond what
-// realistic noise leaves in approximate coordinates and far below a
-// blunder's metre or degree; 1e-4 of the sight lets long sights differ by
-// their angular noise.
-double disagreementTolerance(double metres) { return 0.1 + 1e-4 * metres; }
-
-// A point is placed once this many of its placings agree, or when no
-// point has that many: the points that several ways place alike go first,
-// so that a blunder, which places a point one way only, is outvoted before
-// it places anything on its own.
-constexpr std::size_t kAgreeingPlacings = 2;
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-// Where a point goes: the median, per coordinate, of the largest group of
-// placings that agree within the tolerance (of all of them where none
-// agree), and how many that group holds; placings whose lines cut well
-// only, where there are any.
-struct Choice {
-  PlanePoint at;
-  std::size_t agreeing = 0;
-};
-
-Choice chosen(const std::vector<Placing>& all) {
-  if (all.empty()) return {};
-  // The weak cuts only where no strong placing exists.
-  std::vector<Placing> placings;
-  for (const Placing& p : all)
-    if (p.strong) placings.push_back(p);
-  if (placings.empty()) placings = all;
-  std::vector<std::size_t> best;
-  for (std::size_t i = 0; i < placings.size(); ++i) {
-    std::vector<std::size_t> group;
-    for (std::size_t k = 0; k < placings.size(); ++k)
-      if (distanceBetween(placings[i].at, placings[k].at) <=
-          disagreementTolerance(std::max(placings[i].reach, placings[k].reach)))
-        group.push_back(k);
-    if (group.size() > best.size()) best = std::move(group);
-  }
-  const std::size_t agreeing = best.size() >= 2 ? best.size() : 1;
-  if (agreeing == 1) {
-    best.clear();
-    for (std::size_t i = 0; i < placings.size(); ++i) best.push_back(i);
-  }
-  std::vector<double> xs, ys;
-  for (std::size_t i : best) xs.push_back(placings[i].at.x), ys.push_back(placings[i].at.y);
-  return {{median(xs), median(ys)}, agreeing};
-}
 
 std::string joinedNames(const std::vector<std::string>& names) {
   constexpr std::size_t kNamedAtMost = 20;
@@ -139,24 +85,11 @@ std::optional<Approximation> approximateCoordinates(const PlaneNetwork& network,
   std::vector<int> known;
   std::vector<PlanePoint> knownAt;
   for (const KnownPoint& k : network.known) known.push_back(state.index(k.name)), knownAt.push_back({k.x, k.y});
-  std::vector<int> touched = state.place(known, knownAt);
-  std::vector<Choice> choices(state.pointCount());
-  for (;;) {
-    for (int p : touched) choices[p] = chosen(placingsOf(state, p));
-    std::size_t most = 0;
-    for (int p = 0; p < state.pointCount(); ++p)
-      if (!state.isPlaced(p)) most = std::max(most, choices[p].agreeing);
-    if (most == 0) break;
-    const std::size_t enough = std::min(most, kAgreeingPlacings);
-    std::vector<int> points;
-    std::vector<PlanePoint> where;
-    for (int p = 0; p < state.pointCount(); ++p) {
-      if (state.isPlaced(p) || choices[p].agreeing < enough) continue;
-      points.push_back(p);
-      where.push_back(choices[p].at);
-    }
-    touched = state.place(points, where);
-  }
+  placeAll(state, state.place(known, knownAt));
+  // A part of the network that no placed point orients (a traverse between
+  // known points without a known direction at either end) is laid out
+  // from one of its stations and turned onto the known points it reaches.
+  while (const auto freed = startFree(state)) placeAll(state, *freed);
 
   std::vector<std::string> unplaced;
   for (int p = 0; p < state.pointCount(); ++p)

@@ -8,6 +8,8 @@ add_library(kestavo_network_model STATIC
   network/placing.cpp
   network/placing_state.cpp
   network/placing_candidates.cpp
+  network/placing_rounds.cpp
+  network/free_start.cpp
   network/approximate.cpp
   network/from_job.cpp
 )

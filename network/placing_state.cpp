@@ -57,6 +57,14 @@ std::vector<int> PlacingState::place(const std::vector<int>& points, const std::
   return {touched.begin(), touched.end()};
 }
 
+std::vector<int> PlacingState::assumeOrientation(int s, double azimuth) {
+  orientation_[s] = azimuth;
+  std::vector<int> targets;
+  for (const Observation& o : network_.sets[s].observations)
+    if (!placed_[target(o)]) targets.push_back(target(o));
+  return targets;
+}
+
 void PlacingState::orient(int s) {
   const ObservationSet& set = network_.sets[s];
   const int station = stations_[s];

@@ -45,6 +45,10 @@ class PlacingState {
   // points that may now be placed in new ways.
   std::vector<int> place(const std::vector<int>& points, const std::vector<PlanePoint>& where);
 
+  // Takes the set's zero direction to lie at `azimuth` (radians), for a
+  // layout in a frame of its own; gives the set's unplaced targets.
+  std::vector<int> assumeOrientation(int set, double azimuth);
+
  private:
   void orient(int set);
 

@@ -130,6 +130,20 @@ TEST(ApproximateCoordinates, GeneratedNetworksPlacedNearTheTruth) {
     }
 }
 
+// 无定向附合导线: neither end sees another known point; the route is laid
+// out from its first station and turned onto its last.
+TEST(ApproximateCoordinates, TraverseWithoutAKnownDirection) {
+  for (const testing::Noise& noise : {testing::Noise{0, 0, 0, 3}, testing::Noise{1.5, 2, 2, 3}}) {
+    testing::GeneratedNetwork g = testing::connectingTraverse(7, noise, false);
+    for (ObservationSet& set : g.network.sets)
+      std::erase_if(set.observations, [](const Observation& o) { return o.target == "A" || o.target == "D"; });
+    std::string why;
+    const auto found = approximateCoordinates(g.network, why);
+    ASSERT_TRUE(found) << why;
+    EXPECT_LT(farthestFromTruth(g, *found), noise.direction > 0 ? 0.2 : 1e-3);
+  }
+}
+
 // Where a point is placed several ways, one blunder is outvoted: a 1°
 // direction or a 1 m distance anywhere in a 边角网 leaves every point
 // within 0.5 m, and the blundered observation is named.
