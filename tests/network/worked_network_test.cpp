@@ -128,6 +128,32 @@ TEST(WorkedNetwork, WithoutRedundancyTheAprioriErrorsAndANote) {
   EXPECT_FALSE(a.chi2.passed);
 }
 
+// Observations between known points only (a check of the known points):
+// nothing to solve for but the set's orientation; each distance is its own
+// check, v = computed − observed and r = 1, its w the misclosure in σ.
+TEST(WorkedNetwork, ObservationsBetweenKnownPointsOnly) {
+  PlaneNetwork network;
+  network.apriori = {2, 2, 0};
+  network.known = {{"A", 0, 0, 2}, {"B", 300, 400, 3}};
+  ObservationSet set;
+  set.station = "A";
+  set.observations = {observation(ObservationKind::Distance, "B", 500.006, 1)};
+  network.sets = {set};
+  Approximation start;
+  start.points = {{"A", {0, 0}}, {"B", {300, 400}}};
+  const NetworkAdjustment a = adjustNetwork(network, start);
+  ASSERT_TRUE(a.converged) << a.message;
+  EXPECT_EQ(a.unknowns, 0);
+  EXPECT_EQ(a.dof, 1);
+  ASSERT_EQ(a.observations.size(), 1u);
+  EXPECT_NEAR(a.observations[0].v, -6, 1e-9);
+  EXPECT_NEAR(a.observations[0].r, 1, 1e-12);
+  EXPECT_NEAR(a.observations[0].w, -3, 1e-9);
+  EXPECT_NEAR(a.s0, 6, 1e-9);  // √(p·v²/1) with p = (2″/2 mm)² = 1
+  EXPECT_EQ(a.suspect, 0);     // |w| = 3 is under 3.29
+  EXPECT_TRUE(a.weakest.empty());
+}
+
 // What cannot be adjusted gives a message and no numbers.
 TEST(WorkedNetwork, RefusalsGiveAMessageAndNoNumbers) {
   const testing::GeneratedNetwork quad = testing::bracedQuadrilateral({.direction = 1, .distanceA = 1, .seed = 4});
