@@ -39,6 +39,13 @@ std::string disagreement(const ObservationSet& set, const Observation& o, double
          "与其他定位相差 " + amount;
 }
 
+// Points carried from point to point across a large network gather the
+// errors of every step; where they meet, every sight across the seam
+// misses. Beyond this many misses (and this share of the observations)
+// they are the carrying's, not blunders, and are told as one line.
+constexpr std::size_t kMissesListedAtMost = 10;
+constexpr double kMissesShareListed = 0.01;
+
 // The observations that the placed points contradict: each direction
 // against its set's median orientation, each distance and azimuth against
 // the points, as the distance across the sight (or along it) in metres.
@@ -64,6 +71,10 @@ std::vector<std::string> disagreements(const PlaneNetwork& network, const Placin
       if (off > disagreementTolerance(sight)) out.push_back(disagreement(set, o, off));
     }
   }
+  const auto observations = static_cast<std::size_t>(network.observationCount());
+  if (out.size() > kMissesListedAtMost && out.size() > kMissesShareListed * observations)
+    return {"近似坐标逐点推算，误差随推算累积：" + std::to_string(out.size()) + " 个观测与其他定位相差超过 0.1 m + 1e-4·S，"
+            "多为推算误差，不逐一列出；粗差以平差后的 w 检验为准"};
   return out;
 }
 

@@ -130,6 +130,18 @@ TEST(ApproximateCoordinates, GeneratedNetworksPlacedNearTheTruth) {
     }
 }
 
+// Across 1,000 points the carried errors meet in seams that many sights
+// miss: told as one line, not as a list of blunders.
+TEST(ApproximateCoordinates, SeamsOfALargeNetworkToldAsOneLine) {
+  const testing::GeneratedNetwork g = testing::triangulateration(1000, 3, {1.5, 2, 2, 3});
+  std::string why;
+  const auto found = approximateCoordinates(g.network, why);
+  ASSERT_TRUE(found) << why;
+  EXPECT_LT(farthestFromTruth(g, *found), 2.0);
+  ASSERT_EQ(found->disagreements.size(), 1u);
+  EXPECT_NE(found->disagreements[0].find("不逐一列出"), std::string::npos) << found->disagreements[0];
+}
+
 // 无定向附合导线: neither end sees another known point; the route is laid
 // out from its first station and turned onto its last.
 TEST(ApproximateCoordinates, TraverseWithoutAKnownDirection) {
