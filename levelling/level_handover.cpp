@@ -6,11 +6,7 @@
 
 #include "levelling/level_dxf.h"
 #include "levelling/level_plot.h"
-#include "levelling/level_sheet.h"
 #include "report/coordinate_file.h"
-#ifdef KESTAVO_PDF
-#include "report/printed_sheets.h"
-#endif
 
 namespace kestavo::level {
 namespace {
@@ -24,46 +20,16 @@ std::string millimetres(double metres) {
 }  // namespace
 
 std::string unavailableFormat(HandoverFormat format) {
-  switch (format) {
-    case HandoverFormat::Pdf:
-#ifdef KESTAVO_PDF
-      return {};
-#else
-      return "这一版没有打印报告的组件，不能写 PDF：请用 --format html，在浏览器中打印为 PDF。";
-#endif
-    case HandoverFormat::Xlsx:
-      return "水准网还不能写 Excel 文件：请用 --format csv（电子表格可直接打开）。";
-    case HandoverFormat::Dxf:
-    case HandoverFormat::Other: return {};
-  }
+  if (format == HandoverFormat::Xlsx) return "水准网还不能写 Excel 文件：请用 --format csv（电子表格可直接打开）。";
   return {};
 }
 
 HandoverFile levelHandover(const LevelReport& report, HandoverFormat format) {
   if (const std::string why = unavailableFormat(format); !why.empty()) return {{}, why};
-  switch (format) {
-    case HandoverFormat::Dxf: {
-      std::string bytes = levelDxf(report);
-      if (bytes.empty())
-        return {{}, "点数多于 " + std::to_string(kMostDrawnPoints) + " 个，不画路线略图，没有写出 DXF。"};
-      return {std::move(bytes), {}};
-    }
-    case HandoverFormat::Pdf: {
-#ifdef KESTAVO_PDF
-      const Sheet sheets[] = {levelSheet(report)};
-      const std::string plots[] = {levelPlotSvg(report)};
-      HandoverFile file;
-      std::string why;
-      if (!sheetsPdf(sheets, plots, file.bytes, why)) return {{}, "无法写出 PDF：" + why};
-      return file;
-#else
-      break;
-#endif
-    }
-    case HandoverFormat::Xlsx:
-    case HandoverFormat::Other: break;
-  }
-  return {{}, "这种格式不是交付文件。"};
+  if (format != HandoverFormat::Dxf) return {{}, "这种格式不是交付文件。"};
+  std::string bytes = levelDxf(report);
+  if (bytes.empty()) return {{}, "点数多于 " + std::to_string(kMostDrawnPoints) + " 个，不画路线略图，没有写出 DXF。"};
+  return {std::move(bytes), {}};
 }
 
 HeightedCoordinates heightedCoordinates(const LevelReport& report, std::string_view coordinateFile) {

@@ -1,8 +1,7 @@
 #pragma once
-// What a level network hands on besides its report: the printed report as
-// PDF (where the program is built with the printed report's painter), and
-// the coordinate file of the points that also have plane coordinates,
-// their adjusted heights in its H column.
+// What a level network hands on besides its report: the schematic drawing
+// as DXF, and the coordinate file of the points that also have plane
+// coordinates, their adjusted heights in its H column.
 #include <string>
 #include <string_view>
 
@@ -10,7 +9,7 @@
 
 namespace kestavo::level {
 
-enum class HandoverFormat { Pdf, Xlsx, Dxf, Other };
+enum class HandoverFormat { Xlsx, Dxf };
 
 struct HandoverFile {
   std::string bytes;

@@ -16,11 +16,15 @@
 #include "levelling/level_csv.h"
 #include "levelling/level_file.h"
 #include "levelling/level_handover.h"
+#include "levelling/level_plot.h"
 #include "levelling/level_report.h"
 #include "levelling/level_sheet.h"
 #include "report/coordinate_file.h"
 #include "report/job_report.h"
 #include "report/report.h"
+#ifdef KESTAVO_PDF
+#include "report/printed_sheets.h"
+#endif
 
 namespace {
 
@@ -141,12 +145,11 @@ int main(int argc, char** argv) {
     }
   }
   if (path.empty()) return usage("缺少水准网文件。");
-  if (const std::string why = unavailableFormat(format == Format::Pdf ? HandoverFormat::Pdf
-                                                : format == Format::Xlsx ? HandoverFormat::Xlsx
-                                                : format == Format::Dxf  ? HandoverFormat::Dxf
-                                                                         : HandoverFormat::Other);
-      !why.empty())
-    return usage(why);
+#ifndef KESTAVO_PDF
+  if (format == Format::Pdf)
+    return usage("这一版没有打印报告的组件，不能写 PDF：请用 --format html，在浏览器中打印为 PDF。");
+#endif
+  if (format == Format::Xlsx) return usage(unavailableFormat(HandoverFormat::Xlsx));
   if (format == Format::Dat && coordinatesPath.empty())
     return usage("水准网只有高程：坐标文件要写入平面坐标，请用 --coordinates 给出这些点的坐标文件，"
                  "程序在其 H 列填入平差高程。");
@@ -167,12 +170,19 @@ int main(int argc, char** argv) {
     case Format::Csv: out = levelCsv(report); break;
     case Format::Text: out = levelText(report); break;
     case Format::Html: out = levelHtml(report); break;
-    case Format::Pdf:
+    case Format::Pdf: {
+#ifdef KESTAVO_PDF
+      const Sheet sheets[] = {levelSheet(report)};
+      const std::string plots[] = {levelPlotSvg(report)};
+      std::string why;
+      if (!sheetsPdf(sheets, plots, out, why)) return refuse("无法写出 PDF：" + why);
+#endif
+      break;
+    }
     case Format::Xlsx:
     case Format::Dxf: {
-      const HandoverFile file = levelHandover(report, format == Format::Pdf    ? HandoverFormat::Pdf
-                                                      : format == Format::Xlsx ? HandoverFormat::Xlsx
-                                                                               : HandoverFormat::Dxf);
+      const HandoverFile file =
+          levelHandover(report, format == Format::Xlsx ? HandoverFormat::Xlsx : HandoverFormat::Dxf);
       if (!file.problem.empty()) return refuse(file.problem);
       out = file.bytes;
       break;

@@ -27,4 +27,13 @@ target_link_libraries(kestavo_levelling PUBLIC kestavo_report)
 if(NOT EMSCRIPTEN)
   add_executable(kestavo-level levelling/level_main.cpp)
   target_link_libraries(kestavo-level PRIVATE kestavo_levelling)
+  # The printed report (PDF) where the build has its painter, which needs
+  # Qt and is defined later in the top directory: looked for once it is done.
+  function(kestavo_level_printing)
+    if(TARGET kestavo_print)
+      target_link_libraries(kestavo-level PRIVATE kestavo_print)
+      target_compile_definitions(kestavo-level PRIVATE KESTAVO_PDF)
+    endif()
+  endfunction()
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL kestavo_level_printing)
 endif()
