@@ -7,6 +7,7 @@ import csv
 import io
 import math
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -150,6 +151,19 @@ class LevelCli(unittest.TestCase):
         self.assertTrue(out.startswith(b"0\r\nSECTION"))
         self.assertIn(b"gbcbig.shx", out)
         self.assertIn(b"BM1", out)
+
+    def test_pdf_where_the_build_prints(self):
+        status, out, err = run(["--format", "pdf"], ROUTE)
+        if status == 2:  # built without the printed report's painter: said so, nothing written
+            self.assertIn("PDF", err)
+            self.assertEqual(out, b"")
+            return
+        self.assertEqual(status, 0, err)
+        self.assertTrue(out.startswith(b"%PDF"))
+        if shutil.which("pdftotext"):
+            text = subprocess.run(["pdftotext", "-", "-"], input=out, capture_output=True).stdout.decode("utf-8")
+            for piece in ("高程成果表", "附合水准路线", "101.2330"):
+                self.assertIn(piece, text)
 
     def test_coordinate_file_takes_the_heights(self):
         with tempfile.TemporaryDirectory() as folder:
