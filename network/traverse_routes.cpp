@@ -39,7 +39,7 @@ void observeAngles(const RouteGraph& g, TraverseRoute& route) {
   for (size_t i = 1; i <= last; ++i)
     if (!route.angles[i]) {
       const std::string& next = i == m ? (route.kind == RouteKind::Closed ? p[1] : route.foresight) : p[i + 1];
-      route.unchecked = "测站 " + p[i] + " 未在同一测回中观测 " + p[i - 1] + "、" + next + " 两方向";
+      route.unchecked = "测站 " + p[i] + " 未在同一组观测中观测 " + p[i - 1] + "、" + next + " 两方向";
       return;
     }
 }
