@@ -35,8 +35,10 @@ std::vector<ReportQuantity> networkQuantities(const PlaneNetwork& network, const
   rows.count("observations", a.observations.size());
   rows.count("unknowns", static_cast<std::size_t>(a.unknowns));
   rows.count("dof", static_cast<std::size_t>(a.dof));
-  rows.number("s0", a.s0, "s");
-  rows.text("chi2.test", a.chi2.passed ? "通过" : "不通过");
+  // Without redundancy there is no s0 to estimate and nothing to test.
+  if (verdict.unchecked) rows.text("s0", "", "s");
+  else rows.number("s0", a.s0, "s");
+  rows.text("chi2.test", verdict.unchecked ? "未检验" : a.chi2.passed ? "通过" : "不通过");
   for (const AdjustedPoint& p : a.points) {
     if (p.known) continue;
     rows.number("X." + p.name, p.x, "m");
@@ -60,8 +62,13 @@ std::vector<ReportQuantity> networkQuantities(const PlaneNetwork& network, const
   rows.text("weakest.point", a.weakest);
   if (verdict.grade) {
     rows.text("grade", traverseLimits(*verdict.grade).name);
-    rows.number("mbeta", verdict.angleError, "s");
-    rows.text("check.mbeta", verdict.angleOver ? kOverLimit : kWithinLimit);
+    if (verdict.unchecked) {
+      rows.text("mbeta", "", "s");
+      rows.text("check.mbeta", "未检验");
+    } else {
+      rows.number("mbeta", verdict.angleError, "s");
+      rows.text("check.mbeta", verdict.angleOver ? kOverLimit : kWithinLimit);
+    }
   }
   out.insert(out.end(), addenda.rows.begin(), addenda.rows.end());
   rows.text("conclusion", verdict.conclusion);

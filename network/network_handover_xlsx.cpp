@@ -108,12 +108,15 @@ void precision(lxw_worksheet* sheet, const NetworkReport& r, const Formats& f) {
     text(sheet, row++, 1, value);
   };
   number("多余观测数 r", a.dof, nullptr);
-  number("s0（秒）", a.s0, f.hundredth);
-  number("χ² 检验统计量 vᵀPv / mβ²", a.chi2.statistic, f.thousandth, a.chi2.passed ? "通过" : "不通过");
   const bool graded = r.verdict.grade.has_value();
   line("等级", graded ? traverseLimits(*r.verdict.grade).name : "不评定");
-  number("m_β = √2 · s0（秒）", r.verdict.angleError, f.hundredth,
-         graded ? (r.verdict.angleOver ? kOverLimit : kWithinLimit) : "");
+  // Without redundancy there is no s0, no test and no m_β: the conclusion says so.
+  if (!r.verdict.unchecked) {
+    number("s0（秒）", a.s0, f.hundredth);
+    number("χ² 检验统计量 vᵀPv / mβ²", a.chi2.statistic, f.thousandth, a.chi2.passed ? "通过" : "不通过");
+    number("m_β = √2 · s0（秒）", r.verdict.angleError, f.hundredth,
+           graded ? (r.verdict.angleOver ? kOverLimit : kWithinLimit) : "");
+  }
   line("最弱点", a.weakest);
   line("可能有粗差的观测", r.verdict.suspect);
   line("结论", r.verdict.conclusion);

@@ -106,6 +106,15 @@ SheetSection precision(const NetworkReport& r) {
   const NetworkVerdict& v = r.verdict;
   SheetSection s{"精度评定", {}, {{"项目", "数值", "限差或区间", "评定"}, {}}};
   s.table.rows.push_back({"多余观测数 r", std::to_string(a.dof), "", ""});
+  auto weakestRow = [&] {
+    if (const AdjustedPoint* weakest = a.point(a.weakest))
+      s.table.rows.push_back({"最弱点 " + weakest->name + " 点位中误差 mp", millimetres(weakest->mp) + " 毫米", "", ""});
+  };
+  if (v.unchecked) {
+    weakestRow();
+    s.lines.push_back("没有多余观测：s0、χ² 检验和测角中误差无从计算，点位中误差按先验 mβ 计。");
+    return s;
+  }
   s.table.rows.push_back({"s0 验后单位权中误差 √(vᵀPv / r)", seconds(a.s0), "", ""});
   s.table.rows.push_back({"χ² 检验统计量 vᵀPv / mβ²", fixedText(a.chi2.statistic, 3),
                           "[" + fixedText(a.chi2.lower, 3) + ", " + fixedText(a.chi2.upper, 3) + "]",
@@ -114,8 +123,7 @@ SheetSection precision(const NetworkReport& r) {
   s.table.rows.push_back({"m_β 测角中误差 √2 · s0", seconds(v.angleError),
                           graded ? "≤" + shortestText(traverseLimits(*v.grade).angleError) + "″" : "",
                           graded ? (v.angleOver ? kOverLimit : kWithinLimit) : ""});
-  if (const AdjustedPoint* weakest = a.point(a.weakest))
-    s.table.rows.push_back({"最弱点 " + weakest->name + " 点位中误差 mp", millimetres(weakest->mp) + " 毫米", "", ""});
+  weakestRow();
   s.lines.push_back("s0 = √(vᵀPv / r)：一个方向的验后中误差，权 P = (mβ / σᵢ)²，σᵢ 为观测的先验中误差"
                     "（方向、方位角为 mβ，距离为 a + b·S）。");
   s.lines.push_back("χ² 检验：vᵀPv / mβ² = r · s0² / mβ² 服从自由度 r 的 χ² 分布，双侧检验，α = 0.05，"
@@ -193,6 +201,7 @@ Sheet networkSheet(const NetworkReport& r) {
   sheet.lines.push_back(a.converged ? "平差：间接平差（参数平差），迭代 " + std::to_string(a.iterations) +
                                           " 次，最后的坐标改正数均小于 " + shortestText(kConvergedCorrectionMm) + " 毫米。"
                                     : "平差未收敛：" + a.message);
+  if (a.converged && !a.message.empty()) sheet.lines.push_back(a.message);
   sheet.lines.push_back(r.verdict.conclusion);
 
   sheet.sections.push_back(coordinates(a));

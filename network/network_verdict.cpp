@@ -60,15 +60,16 @@ NetworkVerdict judgeNetwork(const NetworkAdjustment& adjustment, NetworkGrade gr
                             const std::vector<std::string>& addendaOverLimits) {
   NetworkVerdict v;
   v.grade = grade;
+  v.unchecked = adjustment.dof <= 0;
   v.angleError = kAnglePerDirection * adjustment.s0;
-  if (grade) {
+  if (grade && !v.unchecked) {
     const double limit = traverseLimits(*grade).angleError;
     // A value equal to its limit is within it.
     v.angleOver = v.angleError > limit;
     if (v.angleOver)
       v.over.push_back("测角中误差 " + fixedText(v.angleError, 2) + "″ > " + shortestText(limit) + "″");
-    v.over.insert(v.over.end(), addendaOverLimits.begin(), addendaOverLimits.end());
   }
+  if (grade) v.over.insert(v.over.end(), addendaOverLimits.begin(), addendaOverLimits.end());
   if (adjustment.suspect > 0) {
     const auto& o = adjustment.observations[adjustment.suspect - 1];
     v.suspect = observationLabel(adjustment, adjustment.suspect) + "可能有粗差，约 " +
@@ -77,6 +78,13 @@ NetworkVerdict judgeNetwork(const NetworkAdjustment& adjustment, NetworkGrade gr
 
   const std::string gradeName = grade ? traverseLimits(*grade).name : "";
   std::string c = "结论：";
+  if (v.unchecked) {
+    c += "没有多余观测，观测无检核，精度无从评定";
+    if (!v.over.empty()) c += "；超限（" + gradeName + "）：";
+    for (std::size_t i = 0; i < v.over.size(); ++i) c += (i ? "；" : "") + v.over[i];
+    v.conclusion = c + "。";
+    return v;
+  }
   if (v.suspect.empty() && v.over.empty()) {
     c += !grade ? "未发现粗差（未评定等级）" : "合格（" + gradeName + "）";
   } else {

@@ -40,6 +40,9 @@ struct NetworkVerdict {
   // directions, m_β = √2 · s0, seconds: what the grade's 测角中误差 limits.
   double angleError = 0;
   bool angleOver = false;             // m_β over the grade's limit
+  // Without redundancy (dof 0) nothing checks the observations: no s0, no
+  // χ² test, no m_β, no suspect; the conclusion says so.
+  bool unchecked = false;
   std::vector<std::string> over;      // every verdict over its limit, as lines
   std::string suspect;                // "第 12 号观测（第 15 行 P3→P7 方向）可能有粗差，约 +8.3″", or empty
   std::string conclusion;             // "结论：合格（四等）。"

@@ -226,6 +226,17 @@ class Cli(unittest.TestCase):
         self.assertEqual((result.returncode, result.stdout), (1, b""))
         self.assertIn("二等".encode(), result.stderr)
 
+    def test_network_without_redundancy_is_not_judged(self):
+        # P1 by one polar point from K1: three observations, three unknowns.
+        net = self.write("polar.txt", "1,2,2\nK1,1000,1000\nK2,1000,2000\nK1\nK2,L,0\nP1,L,90\nP1,S,500\n")
+        result = self.run_net("--format", "csv", "--grade", "一级", net)
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        value = {k: v for k, v, _ in self.csv_rows(result.stdout)}
+        self.assertEqual((value["dof"], value["s0"], value["chi2.test"]), ("0", "", "未检验"))
+        self.assertEqual((value["mbeta"], value["check.mbeta"]), ("", "未检验"))
+        self.assertEqual(value["conclusion"], "结论：没有多余观测，观测无检核，精度无从评定。")
+        self.assertAlmostEqual(float(value["X.P1"]), 500, delta=1e-9)
+
     # --- the report -----------------------------------------------------
 
     def test_text_and_html_hold_every_section(self):

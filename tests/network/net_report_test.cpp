@@ -143,11 +143,12 @@ TEST(NetReportCsv, CarriesEveryComputedValueExactlyInItsOrder) {
   EXPECT_EQ(cases[2].adjustment.suspect, 2);
 }
 
-// An adjustment as judgeNetwork sees it: s0, the χ² test, and one direction
-// A→B (number 3) that may be suspect.
-NetworkAdjustment judged(double s0, bool chi2Passed, double suspectError) {
+// An adjustment as judgeNetwork sees it: its redundancy, s0, the χ² test,
+// and one direction A→B (number 3) that may be suspect.
+NetworkAdjustment judged(double s0, bool chi2Passed, double suspectError, int dof = 10) {
   NetworkAdjustment a;
   a.converged = true;
+  a.dof = dof;
   a.s0 = s0;
   a.chi2.passed = chi2Passed;
   for (int n = 1; n <= 3; ++n) {
@@ -180,6 +181,7 @@ TEST(NetReportVerdict, ConclusionAndAttentionForEveryCombination) {
     std::vector<std::string> traverseOver;
     std::string conclusion;
     bool attention;
+    int dof = 10;
   } cases[] = {
       {"clean, no grade", 1.8, true, 0, none, {}, "结论：未发现粗差（未评定等级）。", false},
       {"no grade judges nothing", 9, true, 0, none, {"导线 1 角度闭合差 25.3″ > 20.0″"},
@@ -194,11 +196,18 @@ TEST(NetReportVerdict, ConclusionAndAttentionForEveryCombination) {
       {"χ² not passed is said, not an attention", 1.8, false, 0, none, {},
        "结论：未发现粗差（未评定等级）" + chi2 + "。", false},
       {"χ² not passed beside over", 1.8, false, 0, fourth, {}, "结论：" + over + chi2 + "。", true},
+      // Nothing checks a network without redundancy: s0 is 0 there, and
+      // neither a 合格 nor a failed χ² test would be true.
+      {"no redundancy", 0, false, 0, fourth, {}, "结论：没有多余观测，观测无检核，精度无从评定。", false, 0},
+      {"no redundancy, a traverse over", 0, false, 0, fourth, {"导线 1 长度 5.1 km > 4 km"},
+       "结论：没有多余观测，观测无检核，精度无从评定；超限（四等）：导线 1 长度 5.1 km > 4 km。", true, 0},
   };
   for (const Case& c : cases) {
-    const NetworkVerdict v = judgeNetwork(judged(c.s0, c.chi2Passed, c.suspectError), c.grade, c.traverseOver);
+    const NetworkVerdict v =
+        judgeNetwork(judged(c.s0, c.chi2Passed, c.suspectError, c.dof), c.grade, c.traverseOver);
     EXPECT_EQ(v.conclusion, c.conclusion) << c.what;
     EXPECT_EQ(v.needsAttention(), c.attention) << c.what;
+    EXPECT_EQ(v.unchecked, c.dof == 0) << c.what;
     EXPECT_NEAR(v.angleError, std::sqrt(2.0) * c.s0, 1e-15) << c.what;
   }
 }
