@@ -248,6 +248,22 @@ TEST(StationObservedTwice, ItsAngleIsTheMeanOfItsSets) {
   EXPECT_NEAR(traverseClosures(maker.network, found)[0].fb, 3, 1e-6);
 }
 
+TEST(StationMissingADirection, LeavesItsRouteUnchecked) {
+  TraverseMaker maker(19, 2.0, 3.0);
+  const TraverseShape shape = testing::connectingTraverse(maker, 5, true);
+  // P2 read P1 but not P3; P3 still reads P2 and the leg has its distances.
+  auto& at = maker.network.sets[2].observations;
+  ASSERT_EQ(maker.network.sets[2].station, "P2");
+  at.erase(at.begin() + 1);
+  const TraverseNetwork found = findTraverseRoutes(maker.network);
+  ASSERT_EQ(found.routes.size(), 1u);
+  EXPECT_EQ(found.routes[0].points, shape.points);
+  EXPECT_EQ(found.routes[0].unchecked, "测站 P2 未在同一组观测中观测 P1、P3 两方向");
+  const RouteClosure c = traverseClosures(maker.network, found)[0];
+  EXPECT_FALSE(c.angular);
+  EXPECT_FALSE(c.linear);
+}
+
 TEST(RouteNumbering, FollowsTheFirstStationInTheFile) {
   TraverseMaker maker(3, 0, 0);
   // Route "S" is observed first in the file but made second.
