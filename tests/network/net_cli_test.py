@@ -259,6 +259,18 @@ class Cli(unittest.TestCase):
                 for name in list(KNOWN) + list(NEW):
                     self.assertIn(name, out)
 
+    def test_names_are_escaped_in_the_markup(self):
+        import xml.dom.minidom
+        name = '<东&"山>'
+        net = self.write("net.txt", network_text().replace("东山", name))
+        html = self.run_net("--format", "html", net).stdout.decode()
+        self.assertNotIn(name, html)
+        self.assertIn("&lt;东&amp;&quot;山&gt;", html)
+        svg = re.search(r"<svg.*?</svg>", html, re.S).group(0)
+        names = [g.getAttribute("data-name") for g in xml.dom.minidom.parseString(svg).getElementsByTagName("g")
+                 if g.getAttribute("data-name")]
+        self.assertIn(name, names)
+
     def test_drawing_is_to_its_stated_scale(self):
         net = self.write("net.txt", network_text())
         html = self.run_net("--format", "html", net).stdout.decode()
