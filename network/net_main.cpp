@@ -84,7 +84,10 @@ std::string writeAtomically(const std::string& path, const std::string& bytes) {
   std::string temporary = path + ".XXXXXX";
   const int fd = mkstemp(temporary.data());
   if (fd < 0) return "无法在“" + path + "”旁建立文件。";
-  fchmod(fd, 0644);
+  // mkstemp makes the file private; a written report is as any new file.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
   std::size_t written = 0;
   while (written < bytes.size()) {
     const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
