@@ -3,6 +3,7 @@
 include(GoogleTest)
 add_executable(kestavo_network_model_tests
   tests/network/network_file_test.cpp
+  tests/network/placing_test.cpp
   tests/network/approximate_test.cpp
   tests/network/from_job_test.cpp
   tests/network/placed_and_adjusted_test.cpp
