@@ -10,6 +10,7 @@
 #include <string>
 
 #include "network/traverse_closure.h"
+#include "network/traverse_report.h"
 #include "network/traverse_routes.h"
 #include "tests/traverse/traverse_maker.h"
 #include "tests/traverse/traverse_oracle.h"
@@ -189,6 +190,16 @@ TEST(JunctionNetwork, EachRouteClosesOnTheWeightedMeans) {
   EXPECT_NEAR(weighted, 0, 1e-6);
   EXPECT_EQ(closures[1].n, 3);  // its last leg is the reference: no angle at J
   EXPECT_EQ(closures[0].n, 5);
+
+  // The report says how the junction was taken.
+  const TraverseCheck check{found, closures};
+  const auto sections = traverseSections(net.maker.network, check, nullptr, nullptr);
+  ASSERT_EQ(sections.size(), 4u);
+  bool named = false;
+  for (const std::string& line : sections[0].lines)
+    named = named || line.find("单结点导线网：结点 J 的方位角取各路线推算值按 1/n 加权平均") != std::string::npos;
+  EXPECT_TRUE(named);
+  EXPECT_EQ(sections[0].table.rows[0][3], "J");
 }
 
 TEST(OpenTraverse, IsNamedAsUnchecked) {
