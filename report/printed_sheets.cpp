@@ -38,7 +38,7 @@ constexpr double kFooterPt = 9;
 constexpr double kFooterRoomPt = 18;      // kept free at a page's foot for the footer
 // A section shorter than this part of a page is never split (the
 // sign-off, the known points): it moves whole to the next page.
-constexpr double kKeepWholePart = 0.4;
+constexpr double kKeepWholePart = 0.25;
 const QColor kOverLimitColour(0xb0, 0x00, 0x00);  // as the HTML report's 超限
 const QColor kRuleColour(0x80, 0x80, 0x80);
 const QColor kHeaderFill(0xee, 0xee, 0xee);
@@ -260,14 +260,14 @@ class PageWriter {
     double whole = titleHeight + plotHeight + headerHeight;
     for (double h : lineHeights) whole += h;
     for (double h : rowHeights) whole += h;
-    // What the title must not be parted from: its lines, the drawing and
-    // the table's header with its first row, or its first line where
-    // those fill more than a page.
+    // What the title must not be parted from: a short section whole,
+    // otherwise what comes first (its first line, the drawing, or the
+    // table's header with its first row).
     double withTitle = whole;
     if (!(whole <= kKeepWholePart * bottom_)) {
-      withTitle = titleHeight + plotHeight + headerHeight + (rowHeights.empty() ? 0 : rowHeights[0]);
-      for (double h : lineHeights) withTitle += h;
-      if (withTitle > bottom_) withTitle = titleHeight + (lineHeights.empty() ? plotHeight : lineHeights[0]);
+      withTitle = titleHeight + (!lineHeights.empty() ? lineHeights[0]
+                                 : drawing            ? plotHeight
+                                                      : headerHeight + (rowHeights.empty() ? 0 : rowHeights[0]));
     }
     if (y_ > 0) y_ += pt(kSectionGapPt);
     keep(withTitle);
