@@ -331,6 +331,7 @@ class Cli(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr.decode())
         self.assertEqual(result.stdout, b"")
         doc = ezdxf.readfile(out)
+        self.assertEqual(doc.audit().errors, [])
         style = doc.styles.get("KESTAVO")
         self.assertEqual((style.dxf.font.lower(), style.dxf.bigfont.lower()), ("gbenor.shx", "gbcbig.shx"))
         msp = doc.modelspace()
