@@ -193,6 +193,13 @@ TEST(WorkedNetwork, RefusalsGiveAMessageAndNoNumbers) {
     onTop.points["P1"] = onTop.points["A"];
     cases.push_back({"近似坐标与测站重合", quad.network, onTop});
   }
+  {  // Approximate coordinates 10,000 km off: not converged in 10 iterations.
+    const testing::GeneratedNetwork traverse = testing::connectingTraverse(6, {.direction = 2, .seed = 2}, false);
+    Approximation far;
+    for (const testing::TruePoint& p : traverse.truth)
+      far.points[p.name] = p.known ? PlanePoint{p.x, p.y} : PlanePoint{p.x + 1e7, p.y - 7e6};
+    cases.push_back({"不收敛", traverse.network, far});
+  }
   for (const Case& c : cases) {
     const NetworkAdjustment a = adjustNetwork(c.network, c.start);
     EXPECT_FALSE(a.converged) << c.what;
