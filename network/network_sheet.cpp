@@ -95,8 +95,15 @@ SheetSection observations(const NetworkReport& r) {
                             o.number == a.suspect ? kSuspectMark : ""});
   s.lines.push_back("方向的平差值为观测方向加改正数（各测站一组方向，定向角见下）；距离以米计，改正数以毫米计。");
   std::string orientations;
-  for (std::size_t k = 0; k < a.orientation.size() && k < r.network.sets.size(); ++k)
-    orientations += (k ? "，" : "") + r.network.sets[k].station + " " + dmsText(a.orientation[k], 1);
+  // Only a set with directions has an orientation.
+  for (std::size_t k = 0; k < a.orientation.size() && k < r.network.sets.size(); ++k) {
+    const auto& observed = r.network.sets[k].observations;
+    if (std::none_of(observed.begin(), observed.end(),
+                     [](const Observation& o) { return o.kind == ObservationKind::Direction; }))
+      continue;
+    orientations += (orientations.empty() ? "" : "，") + r.network.sets[k].station + " " +
+                    dmsText(a.orientation[k], 1);
+  }
   if (!orientations.empty()) s.lines.push_back("各组方向的定向角（零方向的方位角）：" + orientations + "。");
   return s;
 }
