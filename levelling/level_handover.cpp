@@ -19,14 +19,7 @@ std::string millimetres(double metres) {
 
 }  // namespace
 
-std::string unavailableFormat(HandoverFormat format) {
-  if (format == HandoverFormat::Xlsx) return "水准网还不能写 Excel 文件：请用 --format csv（电子表格可直接打开）。";
-  return {};
-}
-
-HandoverFile levelHandover(const LevelReport& report, HandoverFormat format) {
-  if (const std::string why = unavailableFormat(format); !why.empty()) return {{}, why};
-  if (format != HandoverFormat::Dxf) return {{}, "这种格式不是交付文件。"};
+HandoverFile levelDrawing(const LevelReport& report) {
   std::string bytes = levelDxf(report);
   if (bytes.empty()) return {{}, "点数多于 " + std::to_string(kMostDrawnPoints) + " 个，不画路线略图，没有写出 DXF。"};
   return {std::move(bytes), {}};

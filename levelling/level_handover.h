@@ -1,6 +1,6 @@
 #pragma once
 // What a level network hands on besides its report: the schematic drawing
-// as DXF, and the coordinate file of the points that also have plane
+// as DXF, the workbook, and the coordinate file of the points that also have plane
 // coordinates, their adjusted heights in its H column.
 #include <string>
 #include <string_view>
@@ -9,17 +9,21 @@
 
 namespace kestavo::level {
 
-enum class HandoverFormat { Xlsx, Dxf };
-
 struct HandoverFile {
   std::string bytes;
   std::string problem;  // why there is none
 };
 
-// Why this build cannot write `format`, or empty when it can.
-std::string unavailableFormat(HandoverFormat format);
+// The schematic drawing as DXF (level_dxf.h); refused, saying why, over
+// the points the schematic draws.
+HandoverFile levelDrawing(const LevelReport& report);
 
-HandoverFile levelHandover(const LevelReport& report, HandoverFormat format);
+// The workbook (高程成果表, 高差观测与改正, 路线闭合差, 精度评定), each sheet
+// on A4 fitted to one page wide, its header row repeated on every page, a
+// footer 第 N 页 共 M 页; numbers as numeric cells of the computed doubles,
+// names as text cells, 超限 in red. Through libxlsxwriter (level_xlsx.cpp):
+// the desktop and the command line only.
+HandoverFile levelWorkbook(const LevelReport& report);
 
 // The coordinate file (name,code,E,N,H, one point a line, CRLF, UTF-8) of
 // the points a plane coordinate file lists, in its order, with the

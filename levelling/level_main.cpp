@@ -149,7 +149,6 @@ int main(int argc, char** argv) {
   if (format == Format::Pdf)
     return usage("这一版没有打印报告的组件，不能写 PDF：请用 --format html，在浏览器中打印为 PDF。");
 #endif
-  if (format == Format::Xlsx) return usage(unavailableFormat(HandoverFormat::Xlsx));
   if (format == Format::Dat && coordinatesPath.empty())
     return usage("水准网只有高程：坐标文件要写入平面坐标，请用 --coordinates 给出这些点的坐标文件，"
                  "程序在其 H 列填入平差高程。");
@@ -181,10 +180,9 @@ int main(int argc, char** argv) {
     }
     case Format::Xlsx:
     case Format::Dxf: {
-      const HandoverFile file =
-          levelHandover(report, format == Format::Xlsx ? HandoverFormat::Xlsx : HandoverFormat::Dxf);
+      HandoverFile file = format == Format::Xlsx ? levelWorkbook(report) : levelDrawing(report);
       if (!file.problem.empty()) return refuse(file.problem);
-      out = file.bytes;
+      out = std::move(file.bytes);
       break;
     }
     case Format::Dat: {

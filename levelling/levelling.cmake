@@ -25,8 +25,13 @@ target_sources(kestavo_levelling PRIVATE
 target_link_libraries(kestavo_levelling PUBLIC kestavo_report)
 
 if(NOT EMSCRIPTEN)
+  # The workbook, through libxlsxwriter as the job's.
+  add_library(kestavo_levelling_xlsx STATIC levelling/level_xlsx.cpp)
+  target_include_directories(kestavo_levelling_xlsx PRIVATE ${XLSXWRITER_INCLUDE})
+  target_link_libraries(kestavo_levelling_xlsx PUBLIC kestavo_levelling PRIVATE ${XLSXWRITER_LIBRARY})
+
   add_executable(kestavo-level levelling/level_main.cpp)
-  target_link_libraries(kestavo-level PRIVATE kestavo_levelling)
+  target_link_libraries(kestavo-level PRIVATE kestavo_levelling kestavo_levelling_xlsx)
   # The printed report (PDF) where the build has its painter, which needs
   # Qt and is defined later in the top directory: looked for once it is done.
   function(kestavo_level_printing)

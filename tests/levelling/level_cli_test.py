@@ -23,6 +23,29 @@ ROUTE = "#project=东山水准\n#computer=张三\n2,L\nBM1,100.000\nBM2,105.000\
 ROUTE_DH = [1.2345, 2.1000, 1.6700]
 ROUTE_L = [1.2, 0.8, 1.5]
 
+# Three benchmarks and seven junctions (each line a route of its own).
+JUNCTIONS = """#project=三基准七结点
+2,L
+A,50.123
+B,61.456
+C,44.789
+A,J1,2.1760,1.1
+B,J4,-2.6870,1.87
+C,J7,1.4130,3.18
+J1,J2,-4.3925,1.9
+J2,J3,7.1110,3.7
+J3,J4,3.7520,2.8
+J4,J5,1.3331,1.3
+J5,J6,-10.7478,2.7
+J6,J7,-3.1490,0.7
+J7,J1,6.1009,1.7
+J1,J4,6.4694,3.4
+J2,J5,12.1888,2.5
+J3,J6,-5.6678,1.2
+B,J5,-1.3551,2.4
+C,J2,3.1225,0.6
+"""
+
 
 def run(args, text=None, data=None):
     with tempfile.TemporaryDirectory() as folder:
@@ -126,7 +149,7 @@ class LevelCli(unittest.TestCase):
         self.assertEqual((status, out), (1, b""))
 
     def test_usage_exits_2(self):
-        for args in (["--format", "svg"], ["--grade", "一级"], ["--bogus"], ["--format", "dat"], ["--format", "xlsx"], ["-o"]):
+        for args in (["--format", "svg"], ["--grade", "一级"], ["--bogus"], ["--format", "dat"], ["-o"]):
             status, out, err = run(args, ROUTE)
             self.assertEqual(status, 2, args)
             self.assertEqual(out, b"", args)
@@ -151,6 +174,80 @@ class LevelCli(unittest.TestCase):
         self.assertTrue(out.startswith(b"0\r\nSECTION"))
         self.assertIn(b"gbcbig.shx", out)
         self.assertIn(b"BM1", out)
+
+    def test_workbook_against_the_csv(self):
+        import openpyxl
+        text = JUNCTIONS
+        status, csv_out, err = run(["--format", "csv", "--grade", "二等"], text)
+        self.assertEqual(status, 0, err)
+        values, _ = csv_rows(csv_out)
+        with tempfile.TemporaryDirectory() as folder:
+            target = os.path.join(folder, "level.xlsx")
+            status, out, err = run(["--format", "xlsx", "--grade", "二等", "-o", target], text)
+            self.assertEqual(status, 0, err)
+            book = openpyxl.load_workbook(target)
+        self.assertEqual(book.sheetnames, ["高程成果表", "高差观测与改正", "路线闭合差", "精度评定"])
+        for sheet in book:
+            self.assertEqual(sheet.page_setup.paperSize, 9)  # A4
+            # Fitted to one page wide (1 is the attribute's default, left out), as tall as it takes.
+            self.assertTrue(sheet.sheet_properties.pageSetUpPr.fitToPage)
+            self.assertIn(sheet.page_setup.fitToWidth, (None, 1))
+            self.assertEqual(sheet.page_setup.fitToHeight, 0)
+            self.assertTrue(sheet.print_title_rows)
+            self.assertIn("第 &P 页 共 &N 页", sheet.oddFooter.center.text)
+        rows = list(book["高程成果表"].iter_rows(values_only=True))
+        header = rows.index(("点名", "类别", "高程（米）", "mH（毫米）"))
+        self.assertEqual(book["高程成果表"].print_title_rows, f"$1:${header + 1}")
+        points = rows[header + 1:]
+        self.assertEqual([p[0] for p in points], ["A", "B", "C", "J1", "J4", "J7", "J2", "J3", "J5", "J6"])
+        # libxlsxwriter writes a number with 16 significant digits, the CSV
+        # with as many as read back to the same double: they agree to 1e-15.
+        def same(cell, key):
+            expected = float(values[key][0])
+            self.assertAlmostEqual(cell, expected, delta=1e-15 * max(1, abs(expected)), msg=key)
+
+        for name, kind, height, mh in points:
+            if kind == "新点":
+                same(height, f"H.{name}")
+                same(mh, f"mH.{name}")
+        lines = list(book["高差观测与改正"].iter_rows(min_row=2, values_only=True))
+        self.assertEqual(len(lines), 15)
+        for row in lines:
+            i = row[0]
+            same(row[5], f"v.{i}")
+            same(row[7], f"r.{i}")
+            same(row[8], f"w.{i}")
+        routes = list(book["路线闭合差"].iter_rows(min_row=2, values_only=True))
+        self.assertEqual(len(routes), 4)
+        for row in routes:
+            k = row[0]
+            self.assertEqual(row[1], values[f"route.{k}.kind"][0])
+            same(row[5], f"route.{k}.W")
+            self.assertEqual(row[7], values[f"check.route.{k}.W"][0])
+        precision = {row[0]: row[1] for row in book["精度评定"].iter_rows(min_row=2, values_only=True)}
+        self.assertEqual(precision["结论"], values["conclusion"][0])
+
+    def test_drawing_read_by_a_cad_reader(self):
+        import ezdxf
+        text = JUNCTIONS.replace("J2,J5,12.1888", "J2,J5,12.2288")  # line 12 put off 40 mm
+        status, out, err = run(["--format", "dxf"], text)
+        self.assertEqual(status, 3, err)
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "level.dxf")
+            with open(path, "wb") as f:
+                f.write(out)
+            doc = ezdxf.readfile(path)
+        style = doc.styles.get("KESTAVO")
+        self.assertEqual(style.dxf.font, "gbenor.shx")
+        self.assertEqual(style.dxf.bigfont, "gbcbig.shx")
+        msp = doc.modelspace()
+        texts = [t for t in msp.query("TEXT")]
+        self.assertTrue(all(abs(t.dxf.height - 3) < 1e-9 for t in texts))
+        names = {t.dxf.text for t in texts if not t.dxf.text.startswith("H=")}
+        self.assertEqual(names, {"A", "B", "C", "J1", "J2", "J3", "J4", "J5", "J6", "J7"})
+        self.assertEqual(len(msp.query("CIRCLE")), 7)  # the new points
+        self.assertEqual(len(msp.query("LINE[layer=='KESTAVO_LINE']")), 14)
+        self.assertEqual(len(msp.query("LINE[layer=='KESTAVO_SUSPECT']")), 1)
 
     def test_pdf_where_the_build_prints(self):
         status, out, err = run(["--format", "pdf"], ROUTE)
