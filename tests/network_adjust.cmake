@@ -1,6 +1,6 @@
 # The plane network's adjustment against an independent dense adjustment,
+# a network worked by hand and the blunder-detection rates.
 include(GoogleTest)
-# published values and the blunder-detection rates.
 add_executable(kestavo_network_adjust_tests
   tests/network/least_squares_test.cpp
   tests/network/chi_square_test.cpp
