@@ -1,7 +1,8 @@
 #pragma once
-// The shape of a triangle network's triangles: GB 50026-2020, 3.4.2: the
-// angles of the triangles should not be under 30°; where the ground
-// allows no better, an odd angle may be smaller, but not under 25°.
+// The shape of a triangle network's triangles, as GB 50026 lays out a
+// triangle network (section 3.4; clause 3.4.5 in its 2007 edition): the
+// angles of the triangles should not be under 30°; where the ground allows
+// no better, an odd angle may be smaller, but not under 25°.
 namespace kestavo {
 
 inline constexpr double kTriangleAngleMin = 30;     // degrees
@@ -11,6 +12,6 @@ inline constexpr double kTriangleAngleOddMin = 25;  // degrees, an odd angle at 
 // angle), 超限 under 25°.
 inline constexpr const char* kShapeRelaxed = "放宽";
 
-inline constexpr const char* kTriangleShapeSource = "GB 50026-2020《工程测量标准》3.4.2 三角形内角";
+inline constexpr const char* kTriangleShapeSource = "GB 50026-2020《工程测量标准》3.4 三角形网的布设";
 
 }  // namespace kestavo
