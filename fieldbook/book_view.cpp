@@ -119,11 +119,12 @@ BookRoundView roundView(const Figure& figure, const FigureReduction& reduction, 
         if (d.hasReduced) row.reduced = directionText(d.reduced);
       }
     }
-    std::vector<std::string> marks;
-    if (c.twoC) marks.push_back(checkText("2C互差", *c.twoC));
-    if (c.closureLeft)
-      marks.push_back(checkText("归零差 盘左", *c.closureLeft) + " · " + checkText("盘右", *c.closureRight));
-    for (const auto& m : marks) view.marks += (view.marks.empty() ? "" : " · ") + m;
+    if (c.twoC) view.markList.push_back({checkText("2C互差", *c.twoC), c.twoC->over()});
+    if (c.closureLeft) {
+      view.markList.push_back({checkText("归零差 盘左", *c.closureLeft), c.closureLeft->over()});
+      view.markList.push_back({checkText("盘右", *c.closureRight), c.closureRight->over()});
+    }
+    for (const auto& m : view.markList) view.marks += (view.marks.empty() ? "" : " · ") + m.text;
     view.over = c.over();
     if (!r.problem.empty()) view.state = r.problem;
     else if (!r.missing.empty()) view.state = "未完成：" + r.missing;

@@ -52,6 +52,13 @@ struct BookRoundView {
   std::string title;  // "测站 A 东山 · 第 2 测回（共 3）"
   std::vector<BookRowView> rows;
   std::string marks;  // the round's checks: "2C互差 4.0″ 合格 · 归零差 盘左 4.0″ 盘右 2.0″ 合格"
+  // The same checks one by one, each worded with its verdict, for a front
+  // end that colours them.
+  struct Mark {
+    std::string text;  // "2C互差 4.0″ 合格"
+    bool over = false;
+  };
+  std::vector<Mark> markList;
   std::string state;  // "合格", "超限", or what is still to type or wrong
   bool over = false;
   std::vector<std::string> station;  // the station's rounds, spreads and what to re-observe

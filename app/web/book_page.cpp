@@ -16,8 +16,14 @@ EM_JS(void, js_setOptions, (const char* id, const char* items, int chosen), {
   Kestavo.setOptions(UTF8ToString(id), UTF8ToString(items).split("\n"), chosen);
 });
 
+// A row's cells stand in two places (盘左 down, 盘右 back up): both shown or hidden.
 EM_JS(void, js_showBookRow, (int row, int shown), {
-  document.getElementById("BookRow" + row).hidden = shown === 0;
+  for (const e of document.querySelectorAll(".bookRow[data-book-row='" + row + "']")) e.hidden = shown === 0;
+});
+
+// The round's checks, one a line item, and for each whether it is over ("1") or not ("0").
+EM_JS(void, js_showBookMarks, (const char* marks, const char* over), {
+  Kestavo.showBookMarks(UTF8ToString(marks), UTF8ToString(over));
 });
 
 EM_JS(void, js_showBookState, (const char* state, int over, const char* lines), {
@@ -75,7 +81,12 @@ void show(const JobSession& session) {
     js_setText(id("BookMean", row).c_str(), r.mean.c_str());
     js_setText(id("BookReduced", row).c_str(), (r.problem.empty() ? r.reduced : r.problem).c_str());
   }
-  js_setText("BookMarks", view.marks.c_str());
+  std::string marks, over;
+  for (const auto& m : view.markList) {
+    marks += (marks.empty() ? "" : "\n") + m.text;
+    over += m.over ? '1' : '0';
+  }
+  js_showBookMarks(marks.c_str(), over.c_str());
   std::string lines;
   for (const std::string& line : view.station) lines += (lines.empty() ? "" : "\n") + line;
   js_showBookState(view.state.c_str(), view.over ? 1 : 0, lines.c_str());

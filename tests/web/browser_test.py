@@ -343,7 +343,7 @@ class BrowserEditionTest(unittest.TestCase):
 
     def test_controls_of_the_layout(self):
         p = self.page
-        self.assertEqual(self.driver.title, "Form1")
+        self.assertEqual(self.driver.title, "Kestavo 大地四边形平差")
         counts = p.js("return [document.querySelectorAll('input.field').length,"
                       " document.querySelectorAll('.label').length,"
                       " document.querySelectorAll('#figure line').length]")
@@ -1137,6 +1137,18 @@ class PhoneViewTest(unittest.TestCase):
         p.wait(lambda: self.visible("ReportContent"), "the report")
         self.assertLessEqual(p.js("return document.documentElement.scrollWidth"), 390)
         self.assertEqual(self.beyond_the_screen(), [])
+        # No word of a table broken inside its cell ("点名" on two lines).
+        self.assertEqual(p.js("""
+            const out = [];
+            for (const c of document.querySelectorAll("#ReportContent th, #ReportContent td")) {
+              const t = c.textContent.trim();
+              if (!t || /\s/.test(t) || t.length > 8) continue;
+              const range = document.createRange();
+              range.selectNodeContents(c);
+              const tops = new Set([...range.getClientRects()].map(r => Math.round(r.top)));
+              if (tops.size > 1) out.push(t);
+            }
+            return out;"""), [])
         # Every column of the report's tables can be scrolled to.
         self.assertEqual(p.js("""
             const box = document.getElementById("ReportContent"), out = [];
@@ -1175,10 +1187,10 @@ class PhoneViewTest(unittest.TestCase):
         self.assertFalse(self.visible("jobPanel"))
         self.assertEqual(self.driver.find_element(By.ID, "BookL1").get_attribute("inputmode"), "decimal")
         text = lambda i: p.js("return document.getElementById(arguments[0]).textContent", i)
-        # A at P1: 0°00′06″ / 180°00′12″, then Enter moves on to R.
+        # A at P1: 0°00′06″ / 180°00′12″; Enter moves on down the face-left column.
         self.driver.find_element(By.ID, "BookL1").send_keys("0.0006", Keys.ENTER)
-        self.assertEqual(p.js("return document.activeElement.id"), "BookR1")
-        self.driver.switch_to.active_element.send_keys("180.0012")
+        self.assertEqual(p.js("return document.activeElement.id"), "BookL2")
+        self.driver.find_element(By.ID, "BookR1").send_keys("180.0012")
         p.wait(lambda: text("Book2C1") == "-6.0″", "2C as the reading is typed")
         self.assertEqual(text("BookMean1"), "0°00′09.0″")
         self.assertTrue(text("BookState").startswith("未完成"))
@@ -1215,6 +1227,72 @@ class PhoneViewTest(unittest.TestCase):
         p.wait(lambda: self.visible("jobPanel"), "the job again")
         self.assertEqual([p.js("return document.getElementById(arguments[0]).value", c) for c in CELLS[9:17]],
                          real_figures()[0][0][9:17])
+
+    def keyboard_up(self, up):
+        """The on-screen keyboard's space taken: 390 × 520 seen of 390 × 844,
+        as Chromium on a phone gives the page with the keyboard up
+        (interactive-widget=resizes-content)."""
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": 390, "height": 520 if up else 844, "deviceScaleFactor": 3, "mobile": True})
+
+    def seen(self, element_id):
+        """Whether the element lies whole within what is seen (the visual viewport)."""
+        return self.page.js("""
+            const r = document.getElementById(arguments[0]).getBoundingClientRect(), v = visualViewport;
+            return r.height > 0 && r.top >= v.offsetTop - 0.5 && r.bottom <= v.offsetTop + v.height + 0.5""", element_id)
+
+    def test_a_round_typed_in_observing_order_with_its_state_in_view(self):
+        """A round typed as it is observed, 盘左 down the targets and 盘右 back
+        up, with one Enter a cell and the keyboard up: every Enter lands on
+        the next cell, and the round's state (2C, closures, 合格/超限) stays
+        in view above the keyboard, never over the cell typed in; its marks
+        worded and coloured."""
+        p = self.page
+        self.driver.find_element(By.ID, "FieldBook").click()
+        p.wait(lambda: self.visible("BookL1"), "the field book")
+        order = [("BookL1", "0.0006"), ("BookL2", "52.0012"), ("BookL3", "87.0030"), ("BookL4", "0.0010"),
+                 ("BookR4", "180.0014"), ("BookR3", "267.0038"), ("BookR2", "232.0017"), ("BookR1", "180.0012")]
+        self.keyboard_up(True)
+        try:
+            p.wait(lambda: p.js("return innerHeight") == 520, "the keyboard's space taken")
+            self.driver.find_element(By.ID, "BookL1").click()
+            for cell, value in order:
+                p.wait(lambda: p.js("return document.activeElement.id") == cell, "Enter on to " + cell)
+                self.driver.switch_to.active_element.send_keys(value)
+                p.wait(lambda: self.seen("BookRoundState") and self.seen(cell), "the state and " + cell + " in view")
+                self.assertFalse(p.js("""
+                    const a = document.getElementById("BookRoundState").getBoundingClientRect(),
+                          b = document.getElementById(arguments[0]).getBoundingClientRect();
+                    return a.bottom > b.top && b.bottom > a.top""", cell), cell + " under the state")
+                if cell != "BookR1":
+                    self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+            text = lambda i: p.js("return document.getElementById(arguments[0]).textContent", i)
+            p.wait(lambda: text("BookState") == "合格", "the round judged")
+            marks = p.js("return [...document.querySelectorAll('#BookMarks li')].map(e => [e.textContent,"
+                         " getComputedStyle(e).color, e.hasAttribute('data-over')])")
+            self.assertEqual([m[0] for m in marks], ["2C互差 4.0″ 合格", "归零差 盘左 4.0″ 合格", "盘右 2.0″ 合格"])
+            self.assertTrue(all(m[1] == "rgb(27, 94, 32)" and not m[2] for m in marks), marks)
+            self.assertEqual([p.js("return document.getElementById(arguments[0]).value", c) for c, _ in order],
+                             [v for _, v in order])
+            # Enter after the round's last reading: the next round, at its first cell.
+            self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+            p.wait(lambda: "第 2 测回" in text("BookTitle") and p.js("return document.activeElement.id") == "BookL1",
+                   "the next round")
+            self.driver.switch_to.active_element.send_keys("90.0020")
+            p.wait(lambda: self.seen("BookRoundState") and self.seen("BookL1"), "the state in view")
+            # A slip: marked 超限 in words and in red.
+            Select(self.driver.find_element(By.ID, "BookRound")).select_by_index(0)
+            p.wait(lambda: p.js("return document.getElementById('BookR3').value") == "267.0038", "round 1 again")
+            cell = self.driver.find_element(By.ID, "BookR3")
+            cell.clear()
+            cell.send_keys("267.0014")
+            p.wait(lambda: text("BookState") == "超限", "超限")
+            over = p.js("return [...document.querySelectorAll('#BookMarks li[data-over]')].map(e => [e.textContent,"
+                        " getComputedStyle(e).color])")
+            self.assertEqual(over, [["2C互差 22.0″ 超限", "rgb(176, 0, 32)"]])
+            self.assertTrue(self.seen("BookRoundState"))
+        finally:
+            self.keyboard_up(False)
 
     def test_the_window_is_one_tap_away_with_its_prompts(self):
         p = self.page
