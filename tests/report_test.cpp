@@ -185,11 +185,11 @@ TEST(ReportTest, AFigureWithAnUnusableCellIsReportedWithoutCalculating) {
   const Report report = reportOf(f, Grade::Third);
   EXPECT_EQ(report.end, ReportEnd::Unusable);
   const auto rows = byKey(report);
-  EXPECT_EQ(rows.at("stop").value, "B点横座标 Yb：未填写。");
+  EXPECT_EQ(rows.at("stop").value, "B点横坐标 Yb：未填写。");
   EXPECT_FALSE(rows.count("w11"));
   EXPECT_FALSE(rows.count("check.w11"));
   EXPECT_EQ(rows.at("Text1").value, "");
-  EXPECT_NE(reportText(report).find("本图形未能计算：B点横座标 Yb：未填写。"), std::string::npos);
+  EXPECT_NE(reportText(report).find("本图形未能计算：B点横坐标 Yb：未填写。"), std::string::npos);
 }
 
 // The field book judged by the report's grade, not the figure's own: one
