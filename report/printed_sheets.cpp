@@ -1,310 +1,26 @@
 #include "report/printed_sheets.h"
 
 #include <QBuffer>
-#include <QFont>
-#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSvgRenderer>
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <vector>
 
 #include "report/plot.h"
-#include "standard/grade.h"
+#include "report/sheet_layout.h"
 
 namespace kestavo {
 namespace {
 
-constexpr double kPointsPerInch = 72;
-constexpr double kMmPerInch = 25.4;
 // The PDF's device units: 1200 per inch, about 0.02 mm, far finer than
 // anything measured on the paper.
 constexpr int kPdfResolution = 1200;
-// Room inside a table's cell, points: across and above and below the text.
-constexpr double kCellPadPt = 3;
-constexpr double kCellPadVerticalPt = 1.5;
-constexpr double kRulePt = 0.5;           // a table's lines
-constexpr double kLineGapPt = 2;          // between paragraphs
-constexpr double kSectionGapPt = 9;       // before a section's title
-constexpr double kAfterTitlePt = 4;       // below a heading
-constexpr double kFooterPt = 9;
-constexpr double kFooterRoomPt = 18;      // kept free at a page's foot for the footer
-// A section shorter than this part of a page is never split (the
-// sign-off, the known points): it moves whole to the next page.
-constexpr double kKeepWholePart = 0.25;
-const QColor kOverLimitColour(0xb0, 0x00, 0x00);  // as the HTML report's 超限
-const QColor kRuleColour(0x80, 0x80, 0x80);
-const QColor kHeaderFill(0xee, 0xee, 0xee);
-
-enum class Style { Title, Heading, Body, Cell, HeaderCell, Footer };
-
-QFont fontFor(Style style) {
-  QFont font;
-  // A Song face, as Chinese reports are printed, Latin from DejaVu where it
-  // has none. The Song face has no bold, and one made up is the text drawn
-  // twice, which a reader of the PDF finds twice: headings stand out by
-  // their size, a table's header by its shade.
-  font.setFamilies({QStringLiteral("AR PL UMing CN"), QStringLiteral("DejaVu Sans")});
-  switch (style) {
-    case Style::Title: font.setPointSizeF(kPrintTitlePt); break;
-    case Style::Heading: font.setPointSizeF(kPrintHeadingPt); break;
-    case Style::Body: font.setPointSizeF(kPrintBodyPt); break;
-    case Style::Cell:
-    case Style::HeaderCell: font.setPointSizeF(kPrintTablePt); break;
-    case Style::Footer: font.setPointSizeF(kFooterPt); break;
-  }
-  return font;
-}
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
-
-// A dimension of the SVG's root in millimetres ("160mm"), if it gives one.
-std::optional<double> svgMillimetres(const std::string& svg, const char* name) {
-  const std::size_t end = svg.find('>');
-  const std::string key = std::string(" ") + name + "=\"";
-  const std::size_t at = svg.find(key);
-  if (at == std::string::npos || at > end) return std::nullopt;
-  const char* start = svg.c_str() + at + key.size();
-  char* stop = nullptr;
-  const double value = std::strtod(start, &stop);
-  if (stop == start || std::string_view(stop, 2) != "mm" || !(value > 0)) return std::nullopt;
-  return value;
-}
-
-// Lays the sheets out page by page. Without a painter it only counts the
-// pages, so that the footer can say how many there are.
-class PageWriter {
- public:
-  PageWriter(QPagedPaintDevice& device, QPainter* painter, int totalPages)
-      : device_(device), painter_(painter), total_(totalPages),
-        unit_(device.logicalDpiY() / kPointsPerInch), width_(device.width()),
-        bottom_(device.height() - kFooterRoomPt * unit_) {}
-
-  int pages() const { return page_; }
-  bool ok() const { return ok_; }
-
-  void sheet(const Sheet& sheet, const std::string& plotSvg) {
-    if (page_ > 0) newPage();
-    page_ = std::max(page_, 1);
-    y_ = 0;
-    footer_ = sheet.heading + (sheet.lines.empty() ? "" : "　" + sheet.lines[0]);
-    const double titleHeight = textHeight(Style::Title, sheet.heading, width_);
-    text(Style::Title, sheet.heading, QRectF(0, y_, width_, titleHeight));
-    y_ += titleHeight + pt(kAfterTitlePt);
-    for (const std::string& line : sheet.lines) paragraph(line);
-    for (const SheetSection& s : sheet.sections) section(s, plotSvg);
-  }
-
-  // Draws the last page's footer.
-  void finish() { footer(); }
-
- private:
-  double pt(double points) const { return points * unit_; }
-
-  double textHeight(Style style, const std::string& text, double width) const {
-    const QFontMetricsF metrics(fontFor(style), &device_);
-    return metrics.boundingRect(QRectF(0, 0, width, 1e9), Qt::TextWordWrap, qt(text)).height();
-  }
-  // The width a text takes on one line (each of its lines when it has several).
-  double textWidth(Style style, const std::string& text) const {
-    const QFontMetricsF metrics(fontFor(style), &device_);
-    double widest = 0;
-    for (const QString& line : qt(text).split(QLatin1Char('\n')))
-      widest = std::max(widest, metrics.horizontalAdvance(line));
-    return widest;
-  }
-
-  void text(Style style, const std::string& text, const QRectF& box, bool overLimit = false) {
-    if (!painter_) return;
-    painter_->setFont(fontFor(style));
-    painter_->setPen(overLimit ? kOverLimitColour : QColor(Qt::black));
-    painter_->drawText(box, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, qt(text));
-  }
-
-  void newPage() {
-    footer();
-    if (painter_ && !device_.newPage()) ok_ = false;
-    ++page_;
-    y_ = 0;
-  }
-
-  void footer() {
-    if (!painter_) return;
-    const double height = textHeight(Style::Footer, "第", width_);
-    const QRectF box(0, device_.height() - height, width_, height);
-    painter_->setPen(QPen(kRuleColour, pt(kRulePt)));
-    painter_->drawLine(QPointF(0, box.top() - pt(2)), QPointF(width_, box.top() - pt(2)));
-    text(Style::Footer, footer_, box);
-    painter_->setFont(fontFor(Style::Footer));
-    painter_->drawText(box, Qt::AlignRight | Qt::AlignTop,
-                       QStringLiteral("第 %1 页 共 %2 页").arg(page_).arg(total_));
-  }
-
-  // Moves to a new page unless `height` fits below, or the page is empty.
-  void keep(double height) {
-    if (y_ > 0 && y_ + height > bottom_) newPage();
-  }
-
-  void paragraph(const std::string& line) {
-    const double height = textHeight(Style::Body, line, width_);
-    keep(height);
-    text(Style::Body, line, QRectF(0, y_, width_, height));
-    y_ += height + pt(kLineGapPt);
-  }
-
-  // Columns at the width their longest text takes on one line, widened
-  // to the page; where they are wider than the page, the narrow ones (the
-  // names, the numbers) keep that width and the wide ones share the rest,
-  // their text wrapped.
-  std::vector<double> columnWidths(const SheetTable& table) const {
-    const std::size_t n = table.header.size();
-    std::vector<double> natural(n);
-    for (std::size_t c = 0; c < n; ++c) {
-      double widest = textWidth(Style::HeaderCell, table.header[c]);
-      for (const auto& row : table.rows)
-        if (c < row.size()) widest = std::max(widest, textWidth(Style::Cell, row[c]));
-      natural[c] = widest + pt(2 * kCellPadPt + kRulePt);
-    }
-    double sum = 0;
-    for (double w : natural) sum += w;
-    std::vector<double> widths = natural;
-    if (sum <= width_) {
-      for (double& w : widths) w += (width_ - sum) * w / sum;
-      return widths;
-    }
-    std::vector<bool> fixed(n, false);
-    double room = width_;
-    std::size_t open = n;
-    for (bool changed = true; changed && open > 0;) {
-      changed = false;
-      const double share = room / open;
-      for (std::size_t c = 0; c < n; ++c)
-        if (!fixed[c] && natural[c] <= share) {
-          fixed[c] = true;
-          room -= natural[c];
-          --open;
-          changed = true;
-        }
-    }
-    for (std::size_t c = 0; c < n; ++c)
-      if (!fixed[c]) widths[c] = room / open;
-    return widths;
-  }
-
-  double rowHeight(const std::vector<std::string>& row, const std::vector<double>& widths,
-                   Style style) const {
-    double tallest = textHeight(style, "第", width_);
-    for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c)
-      tallest = std::max(tallest, textHeight(style, row[c], widths[c] - pt(2 * kCellPadPt)));
-    return tallest + pt(2 * kCellPadVerticalPt);
-  }
-
-  void row(const std::vector<std::string>& cells, const std::vector<double>& widths, double height,
-           Style style) {
-    if (painter_) {
-      double x = 0;
-      for (std::size_t c = 0; c < widths.size(); ++c) {
-        const QRectF box(x, y_, widths[c], height);
-        painter_->setPen(QPen(kRuleColour, pt(kRulePt)));
-        painter_->setBrush(style == Style::HeaderCell ? QBrush(kHeaderFill) : QBrush(Qt::NoBrush));
-        painter_->drawRect(box);
-        if (c < cells.size())
-          text(style, cells[c],
-               box.adjusted(pt(kCellPadPt), pt(kCellPadVerticalPt), -pt(kCellPadPt), 0),
-               cells[c] == kOverLimit);
-        x += widths[c];
-      }
-    }
-    y_ += height;
-  }
-
-  struct Plot {
-    QRectF box;  // at the page's left, its top at 0
-  };
-  std::optional<Plot> plot(const std::string& svg) const {
-    if (svg.empty()) return std::nullopt;
-    const double perMm = device_.logicalDpiX() / kMmPerInch;
-    double width = width_, height = width_ * kPlotHeightUnits / kPlotWidthUnits;
-    const auto w = svgMillimetres(svg, "width"), h = svgMillimetres(svg, "height");
-    if (w && h) {
-      width = *w * perMm;
-      height = *h * perMm;
-    }
-    // Only a drawing wider than the page's text is made smaller.
-    if (width > width_) {
-      height *= width_ / width;
-      width = width_;
-    }
-    return Plot{QRectF(0, 0, width, height)};
-  }
-
-  void section(const SheetSection& s, const std::string& plotSvg) {
-    const SheetTable& table = s.table;
-    const std::vector<double> widths = table.header.empty() ? std::vector<double>{} : columnWidths(table);
-    const double titleHeight = textHeight(Style::Heading, s.title, width_) + pt(kAfterTitlePt);
-    std::vector<double> lineHeights;
-    for (const auto& line : s.lines) lineHeights.push_back(textHeight(Style::Body, line, width_) + pt(kLineGapPt));
-    const auto drawing = s.plot ? plot(plotSvg) : std::nullopt;
-    const double plotHeight = drawing ? drawing->box.height() + pt(kLineGapPt) : 0;
-    const double headerHeight = widths.empty() ? 0 : rowHeight(table.header, widths, Style::HeaderCell);
-    std::vector<double> rowHeights;
-    for (const auto& r : table.rows) rowHeights.push_back(rowHeight(r, widths, Style::Cell));
-
-    double whole = titleHeight + plotHeight + headerHeight;
-    for (double h : lineHeights) whole += h;
-    for (double h : rowHeights) whole += h;
-    // What the title must not be parted from: a short section whole,
-    // otherwise what comes first (its first line, the drawing, or the
-    // table's header with its first row).
-    double withTitle = whole;
-    if (!(whole <= kKeepWholePart * bottom_)) {
-      withTitle = titleHeight + (!lineHeights.empty() ? lineHeights[0]
-                                 : drawing            ? plotHeight
-                                                      : headerHeight + (rowHeights.empty() ? 0 : rowHeights[0]));
-    }
-    if (y_ > 0) y_ += pt(kSectionGapPt);
-    keep(withTitle);
-    text(Style::Heading, s.title, QRectF(0, y_, width_, titleHeight));
-    y_ += titleHeight;
-    for (const auto& line : s.lines) paragraph(line);
-    if (drawing) {
-      keep(plotHeight);
-      if (painter_) {
-        QSvgRenderer renderer(QByteArray::fromStdString(plotSvg));
-        renderer.render(painter_, drawing->box.translated(0, y_));
-      }
-      y_ += plotHeight;
-    }
-    if (widths.empty()) return;
-    keep(headerHeight + (rowHeights.empty() ? 0 : rowHeights[0]));
-    row(table.header, widths, headerHeight, Style::HeaderCell);
-    for (std::size_t r = 0; r < table.rows.size(); ++r) {
-      if (y_ + rowHeights[r] > bottom_) {
-        newPage();
-        row(table.header, widths, headerHeight, Style::HeaderCell);  // the header again
-      }
-      row(table.rows[r], widths, rowHeights[r], Style::Cell);
-    }
-  }
-
-  QPagedPaintDevice& device_;
-  QPainter* painter_;
-  int total_;
-  double unit_;    // device units per point
-  double width_;   // the text's width on the page, device units
-  double bottom_;  // where the text ends, above the footer
-  double y_ = 0;
-  int page_ = 0;
-  bool ok_ = true;
-  std::string footer_;
-};
 
 void ensureGuiApplication() {
   if (QCoreApplication::instance()) return;
@@ -337,19 +53,16 @@ bool paintSheets(std::span<const Sheet> sheets, std::span<const std::string> plo
   device.setPageSize(QPageSize(QPageSize::A4));
   device.setPageMargins(QMarginsF(kPrintMarginMm, kPrintMarginMm, kPrintMarginMm, kPrintMarginMm),
                         QPageLayout::Millimeter);
-  static const std::string none;
-  auto plotOf = [&](std::size_t i) -> const std::string& { return i < plotSvgs.size() ? plotSvgs[i] : none; };
-  PageWriter counting(device, nullptr, 0);
-  for (std::size_t i = 0; i < sheets.size(); ++i) counting.sheet(sheets[i], plotOf(i));
+  // Laid out twice: first to count the pages, which every footer names.
+  bool ok = true;
+  const int pages = layOutSheets(sheets, plotSvgs, device, nullptr, 0, ok);
   QPainter painter;
   if (!painter.begin(&device)) {
     why = "无法在打印机或文件上绘制报告。";
     return false;
   }
-  PageWriter pages(device, &painter, counting.pages());
-  for (std::size_t i = 0; i < sheets.size(); ++i) pages.sheet(sheets[i], plotOf(i));
-  pages.finish();
-  if (!painter.end() || !pages.ok()) {
+  layOutSheets(sheets, plotSvgs, device, &painter, pages, ok);
+  if (!painter.end() || !ok) {
     why = "报告未能全部绘出。";
     return false;
   }
