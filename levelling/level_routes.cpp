@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <numeric>
 #include <unordered_map>
 
 namespace kestavo::level {
@@ -88,77 +89,100 @@ std::vector<Chain> chainsOf(const LevelNetwork& network, const Graph& g, std::ve
   return chains;
 }
 
-// The fundamental loops of the routes between junctions: a spanning
-// forest breadth first, and for each route outside it the loop it closes.
-std::vector<Chain> loopsOf(const std::vector<Chain>& chains, const Graph& g) {
+// One closure for each route outside a spanning tree of the routes, the
+// benchmarks taken as one node (their heights are fixed together). The
+// tree takes the routes between new points first, so that each loop of
+// them closes within them (闭合环), then the routes to the benchmarks, in
+// the file's order; each route outside it closes a path through the tree:
+// a path through the benchmarks runs from one to another (附合) or back to
+// the same (闭合). As many as the network's redundant lines; a route in
+// none of them (a spur) is checked by nothing.
+std::vector<Chain> closingPaths(const std::vector<Chain>& chains, const Graph& g) {
   const int n = static_cast<int>(g.names.size());
-  std::vector<std::vector<int>> between(n);  // junction → chains to junctions
-  std::vector<int> joins;                    // chains with both ends new points, in order
+  const int datum = n;  // every benchmark
+  auto nodeOf = [&](int point) { return g.known[point] ? datum : point; };
+  std::vector<std::vector<int>> between(n + 1);  // node → chains
   for (std::size_t c = 0; c < chains.size(); ++c) {
-    const int a = chains[c].points.front(), b = chains[c].points.back();
-    if (g.known[a] || g.known[b]) continue;
-    joins.push_back(static_cast<int>(c));
+    const int a = nodeOf(chains[c].points.front()), b = nodeOf(chains[c].points.back());
     between[a].push_back(static_cast<int>(c));
     if (b != a) between[b].push_back(static_cast<int>(c));
   }
-  std::vector<int> parentChain(n, -1), depth(n, -1);
+  // The tree: first the routes between new points, so that every loop of
+  // them closes within them; then the routes to the benchmarks.
+  std::vector<int> root(n + 1);
+  std::iota(root.begin(), root.end(), 0);
+  auto find = [&](int i) {
+    while (root[i] != i) i = root[i] = root[root[i]];
+    return i;
+  };
   std::vector<bool> inTree(chains.size(), false);
-  for (int c : joins) {
-    const int root = chains[c].points.front();
-    if (depth[root] >= 0) continue;
-    depth[root] = 0;
-    std::deque<int> queue{root};
-    while (!queue.empty()) {
-      const int at = queue.front();
-      queue.pop_front();
-      for (int k : between[at]) {
-        const int other = chains[k].points.front() == at ? chains[k].points.back() : chains[k].points.front();
-        if (depth[other] >= 0) continue;
-        depth[other] = depth[at] + 1;
-        parentChain[other] = k;
-        inTree[k] = true;
-        queue.push_back(other);
+  std::vector<int> betweenNew, toBenchmarks;  // chains outside the tree, in order
+  for (bool joinsBenchmark : {false, true})
+    for (std::size_t c = 0; c < chains.size(); ++c) {
+      const int a = nodeOf(chains[c].points.front()), b = nodeOf(chains[c].points.back());
+      if ((a == datum || b == datum) != joinsBenchmark) continue;
+      if (find(a) != find(b)) {
+        root[find(a)] = find(b);
+        inTree[c] = true;
+      } else {
+        (joinsBenchmark ? toBenchmarks : betweenNew).push_back(static_cast<int>(c));
       }
     }
-  }
-  // One step from a junction towards the root: the chain walked backward
-  // or forward so that it ends at the parent.
-  auto stepUp = [&](int at, Chain& loop) {
-    const Chain& c = chains[parentChain[at]];
-    const bool backward = c.points.back() == at;  // walking it from its last point to its first
-    const int parent = backward ? c.points.front() : c.points.back();
-    if (backward) {
-      for (std::size_t i = c.points.size() - 1; i-- > 0;) loop.points.push_back(c.points[i]);
-      for (std::size_t i = c.lines.size(); i-- > 0;) loop.lines.push_back(c.lines[i]);
-      loop.sum -= c.sum;
-    } else {
-      loop.points.insert(loop.points.end(), c.points.begin() + 1, c.points.end());
-      loop.lines.insert(loop.lines.end(), c.lines.begin(), c.lines.end());
-      loop.sum += c.sum;
+  std::vector<int> parentChain(n + 1, -1), depth(n + 1, -1);
+  depth[datum] = 0;
+  std::deque<int> queue{datum};
+  while (!queue.empty()) {
+    const int at = queue.front();
+    queue.pop_front();
+    for (int k : between[at]) {
+      if (!inTree[k]) continue;
+      const int front = nodeOf(chains[k].points.front()), back = nodeOf(chains[k].points.back());
+      const int other = front == at ? back : front;
+      if (depth[other] >= 0) continue;
+      depth[other] = depth[at] + 1;
+      parentChain[other] = k;
+      queue.push_back(other);
     }
-    loop.size += c.size;
-    return parent;
-  };
-  std::vector<Chain> loops;
-  for (int k : joins) {
-    if (inTree[k]) continue;
-    const Chain& closing = chains[k];
-    Chain loop = closing;  // a → b
-    int a = closing.points.front(), b = closing.points.back();
-    // b up to the common ancestor, then a's side down from it to a.
-    Chain down;  // a up to the ancestor, reversed at the end
-    down.points.push_back(a);
-    while (depth[b] > depth[a]) b = stepUp(b, loop);
-    while (depth[a] > depth[b]) a = stepUp(a, down);
-    while (a != b) b = stepUp(b, loop), a = stepUp(a, down);
-    // Walk `down` backward: from the ancestor to the loop's first point.
-    for (std::size_t i = down.points.size() - 1; i-- > 0;) loop.points.push_back(down.points[i]);
-    for (std::size_t i = down.lines.size(); i-- > 0;) loop.lines.push_back(down.lines[i]);
-    loop.sum -= down.sum;
-    loop.size += down.size;
-    loops.push_back(std::move(loop));
   }
-  return loops;
+  // One step from a new point towards the benchmarks: its tree route walked
+  // so that it ends at the parent's point; the node reached.
+  auto stepUp = [&](int at, Chain& path) {
+    const Chain& c = chains[parentChain[at]];
+    const bool backward = c.points.back() == at;  // walked from its last point to its first
+    if (backward) {
+      for (std::size_t i = c.points.size() - 1; i-- > 0;) path.points.push_back(c.points[i]);
+      for (std::size_t i = c.lines.size(); i-- > 0;) path.lines.push_back(c.lines[i]);
+      path.sum -= c.sum;
+    } else {
+      path.points.insert(path.points.end(), c.points.begin() + 1, c.points.end());
+      path.lines.insert(path.lines.end(), c.lines.begin(), c.lines.end());
+      path.sum += c.sum;
+    }
+    path.size += c.size;
+    return nodeOf(path.points.back());
+  };
+  std::vector<Chain> paths;
+  // The paths between benchmarks first, then the loops of new points.
+  toBenchmarks.insert(toBenchmarks.end(), betweenNew.begin(), betweenNew.end());
+  for (int k : toBenchmarks) {
+    Chain up = chains[k];  // a → b, then from b up to the common ancestor
+    Chain down;            // from a up to the common ancestor
+    down.points.push_back(up.points.front());
+    int a = nodeOf(up.points.front()), b = nodeOf(up.points.back());
+    while (depth[b] > depth[a]) b = stepUp(b, up);
+    while (depth[a] > depth[b]) a = stepUp(a, down);
+    while (a != b) b = stepUp(b, up), a = stepUp(a, down);
+    // The path: `down` walked back from the ancestor to a, then `up`.
+    Chain path;
+    path.points.assign(down.points.rbegin(), down.points.rend());
+    path.points.insert(path.points.end(), up.points.begin() + 1, up.points.end());
+    path.lines.assign(down.lines.rbegin(), down.lines.rend());
+    path.lines.insert(path.lines.end(), up.lines.begin(), up.lines.end());
+    path.sum = up.sum - down.sum;
+    path.size = up.size + down.size;
+    paths.push_back(std::move(path));
+  }
+  return paths;
 }
 
 }  // namespace
@@ -189,16 +213,19 @@ LevelRoutes levelRoutes(const LevelNetwork& network, std::optional<LevelGrade> g
     r.within = !r.limit || std::fabs(r.W) <= *r.limit + kClosureRoundingMm;
     out.routes.push_back(std::move(r));
   };
-  for (const Chain& c : chains) {
-    const int a = c.points.front(), b = c.points.back();
-    if (g.known[a] && g.known[b]) {
-      const double rise = network.benchmark(g.names[b])->height - network.benchmark(g.names[a])->height;
-      add(c, a == b ? RouteKind::Closed : RouteKind::Connecting, c.sum - rise);
-    } else if (g.known[a] || g.known[b] || g.touching[a].size() == 1 || g.touching[b].size() == 1) {
-      ++out.unchecked;
+  std::vector<bool> checked(network.lines.size(), false);
+  for (const Chain& path : closingPaths(chains, g)) {
+    const int a = path.points.front(), b = path.points.back();
+    for (int line : path.lines) checked[line] = true;
+    if (!g.known[a]) {
+      add(path, RouteKind::Loop, path.sum);
+      continue;
     }
+    const double rise = network.benchmark(g.names[b])->height - network.benchmark(g.names[a])->height;
+    add(path, a == b ? RouteKind::Closed : RouteKind::Connecting, path.sum - rise);
   }
-  for (const Chain& loop : loopsOf(chains, g)) add(loop, RouteKind::Loop, loop.sum);
+  for (const Chain& c : chains)
+    if (!checked[c.lines.front()]) ++out.unchecked;
   return out;
 }
 

@@ -2,15 +2,18 @@
 // The closures of a level network's routes, as a reviewer checks them
 // before the adjustment. A route is a chain of lines whose inner points
 // are new points on no other line; its ends are benchmarks or junctions
-// (a new point on one line or on three or more). Shown with a closure:
-//   附合水准路线  a route between two benchmarks: W = Σdh − (H_end − H_start);
-//   闭合水准路线  a route from a benchmark back to it: W = Σdh;
-//   闭合环        a loop of routes between junctions (new points), one for
-//                 each route that closes a loop of the others (the
-//                 fundamental loops of a spanning tree, breadth first from
-//                 the first junction in the file): W = Σdh around it.
-// A route with one end a benchmark and the other a junction has no
-// closure of its own; the adjustment checks it.
+// (a new point on one line or on three or more). One closure is shown for
+// each route outside a spanning tree of the routes (the benchmarks taken
+// together as one node; the routes between new points taken into the tree
+// first, so that their loops close among new points), over the path that
+// route closes through the tree: as many closures as redundant lines,
+// together a complete check of the network; paths between benchmarks
+// first, then loops.
+//   附合水准路线  a path between two benchmarks: W = Σdh − (H_end − H_start);
+//   闭合水准路线  a path from a benchmark back to it: W = Σdh;
+//   闭合环        a loop of new points' routes: W = Σdh around it.
+// A single route between benchmarks is its own path. A route in no path
+// (a spur to a new point) is checked by nothing, and counted.
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,7 +28,7 @@ enum class RouteKind { Connecting, Closed, Loop };
 const char* routeKindName(RouteKind kind);
 
 struct LevelRoute {
-  int number = 0;  // k from 1: routes in the order of their first point in the file, then loops
+  int number = 0;  // k from 1, in the order of the routes that close them
   RouteKind kind = RouteKind::Connecting;
   std::vector<std::string> points;  // in the direction W is summed; a closed one ends where it starts
   std::vector<int> lines;           // the line numbers along it
@@ -40,7 +43,7 @@ struct LevelRoute {
 
 struct LevelRoutes {
   std::vector<LevelRoute> routes;
-  int unchecked = 0;  // routes between a benchmark and a junction, or ending at a new point
+  int unchecked = 0;  // routes no closure checks (spurs)
 };
 
 // Closures are compared with the limit after rounding sums of metres: a W

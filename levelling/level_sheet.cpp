@@ -72,11 +72,11 @@ SheetSection closures(const LevelReport& r) {
   SheetSection s{"路线闭合差",
                  {},
                  {{"路线", "类型", "经过", byKm ? "L（km）" : "n（站）", "W（毫米）", "限差（毫米）", "评定"}, {}}};
-  s.lines.push_back("列出两端都是已知点的路线（附合水准路线，或回到同一已知点的闭合水准路线）W = Σh − (H终 − H始)，"
-                    "和由新点之间的路线构成的独立闭合环（按文件顺序取生成树，每条树外路线闭合一个环）W = Σh。");
+  s.lines.push_back("取路线的生成树（各已知点视为一点，先取新点之间的路线），每条树外路线与树中路线构成一条附合路线"
+                    "（W = Σh − (H终 − H始)）、闭合路线或新点之间的闭合环（W = Σh）；共 " +
+                    std::to_string(r.routes.routes.size()) + " 条，与多余观测数相同，合为全网的检核。");
   if (r.routes.unchecked > 0)
-    s.lines.push_back("另有 " + std::to_string(r.routes.unchecked) +
-                      " 条路线一端为结点或止于新点，不单独计算闭合差，由平差检核。");
+    s.lines.push_back("另有 " + std::to_string(r.routes.unchecked) + " 条支线路线没有闭合差检核。");
   if (r.grade) {
     const LevelGradeLimits& g = levelGradeLimits(*r.grade);
     const double perRoot = byKm ? g.perKm : g.perStation;

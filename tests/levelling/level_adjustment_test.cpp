@@ -142,36 +142,64 @@ TEST(LevelAdjustment, ThreeBenchmarksSevenJunctionsAgreeWithDenseAdjustment) {
   }
 }
 
-TEST(LevelAdjustment, JunctionNetworkLoopsCloseOnTheirOwnLines) {
+// The closures shown check the whole network: as many as its redundant
+// lines, each a real path along its lines, its W summed here along them,
+// and no two over the same lines.
+TEST(LevelAdjustment, JunctionNetworkClosuresCoverEveryRedundantLine) {
   Case c = junctionNetwork();
   observe(c, junctionHeights(), 4);
   const LevelReport report = reportOf(fileOf(c));
-  // Ten routes between the seven junctions: 10 − 7 + 1 independent loops;
-  // the five routes from a benchmark to a junction have no closure of their own.
-  ASSERT_EQ(report.routes.routes.size(), 4u);
-  EXPECT_EQ(report.routes.unchecked, 5);
+  ASSERT_EQ(report.routes.routes.size(), 8u);  // 15 lines, 7 new points
+  EXPECT_EQ(report.routes.unchecked, 0);
   std::set<std::vector<int>> distinct;
-  for (const LevelRoute& loop : report.routes.routes) {
-    EXPECT_EQ(loop.kind, RouteKind::Loop);
-    ASSERT_EQ(loop.points.front(), loop.points.back());
-    ASSERT_EQ(loop.points.size(), loop.lines.size() + 1);
-    // W summed here along the loop's points, each line's dh signed by the
-    // direction the loop walks it.
+  int loops = 0;
+  for (const LevelRoute& route : report.routes.routes) {
+    ASSERT_EQ(route.points.size(), route.lines.size() + 1);
     double w = 0, size = 0;
-    for (std::size_t k = 0; k < loop.lines.size(); ++k) {
-      const DenseLine& l = c.lines[loop.lines[k] - 1];
-      const bool forward = l.from == loop.points[k] && l.to == loop.points[k + 1];
-      ASSERT_TRUE(forward || (l.to == loop.points[k] && l.from == loop.points[k + 1]));
+    for (std::size_t k = 0; k < route.lines.size(); ++k) {
+      const DenseLine& l = c.lines[route.lines[k] - 1];
+      const bool forward = l.from == route.points[k] && l.to == route.points[k + 1];
+      ASSERT_TRUE(forward || (l.to == route.points[k] && l.from == route.points[k + 1]));
       w += forward ? l.dh : -l.dh;
       size += l.size;
     }
-    EXPECT_NEAR(loop.W, w * 1000, 1e-9);
-    EXPECT_NEAR(loop.size, size, 1e-12);
-    std::vector<int> lines = loop.lines;
+    const bool fromBenchmark = c.known.count(route.from()) > 0;
+    switch (route.kind) {
+      case RouteKind::Loop:
+        ++loops;
+        EXPECT_FALSE(fromBenchmark);
+        EXPECT_EQ(route.from(), route.to());
+        break;
+      case RouteKind::Closed:
+        EXPECT_TRUE(fromBenchmark);
+        EXPECT_EQ(route.from(), route.to());
+        break;
+      case RouteKind::Connecting:
+        EXPECT_TRUE(fromBenchmark && c.known.count(route.to()));
+        EXPECT_NE(route.from(), route.to());
+        w -= c.known.at(route.to()) - c.known.at(route.from());
+        break;
+    }
+    EXPECT_NEAR(route.W, w * 1000, 1e-9);
+    EXPECT_NEAR(route.size, size, 1e-12);
+    std::vector<int> lines = route.lines;
     std::sort(lines.begin(), lines.end());
     distinct.insert(lines);
   }
-  EXPECT_EQ(distinct.size(), 4u);
+  EXPECT_EQ(distinct.size(), 8u);
+  EXPECT_EQ(loops, 4);  // the ten routes between the seven junctions close 10 − 7 + 1 loops
+}
+
+// A spur to a new point is checked by no closure; forward and back lines
+// from a benchmark close a route back to it.
+TEST(LevelAdjustment, SpursAreUncheckedForwardAndBackCloses) {
+  const LevelReport report = reportOf("2\nA,10\nA,P,1.0,1\nP,A,-1.004,1\nP,Q,1,1\nQ,S,1,1\n");
+  ASSERT_EQ(report.routes.routes.size(), 1u);
+  const LevelRoute& route = report.routes.routes[0];
+  EXPECT_EQ(route.kind, RouteKind::Closed);
+  EXPECT_EQ(route.points, (std::vector<std::string>{"A", "P", "A"}));
+  EXPECT_NEAR(std::fabs(route.W), 4, 1e-9);  // either way round
+  EXPECT_EQ(report.routes.unchecked, 1);  // P → Q → S
 }
 
 // 水准网按间接平差算例 (a surveying-adjustment textbook, §9.7, the example of

@@ -218,7 +218,7 @@ class LevelCli(unittest.TestCase):
             same(row[7], f"r.{i}")
             same(row[8], f"w.{i}")
         routes = list(book["路线闭合差"].iter_rows(min_row=2, values_only=True))
-        self.assertEqual(len(routes), 4)
+        self.assertEqual(len(routes), 8)  # one for each redundant line
         for row in routes:
             k = row[0]
             self.assertEqual(row[1], values[f"route.{k}.kind"][0])
