@@ -1,5 +1,6 @@
 #include "levelling/level_file.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <map>
