@@ -128,6 +128,12 @@ int main(int argc, char** argv) {
     }
   }
   if (path.empty()) return usage("缺少作业文件。");
+#ifndef KESTAVO_PDF
+  if (format == Format::Pdf) {
+    std::cerr << "kestavo-report: 这个版本构建时没有 Qt，不能写出 PDF。\n";
+    return kFileUnusable;
+  }
+#endif
 
   std::string bytes;
   if (!readAll(path, bytes)) {
@@ -168,12 +174,6 @@ int main(int argc, char** argv) {
     }
   }
   std::ostream& out = outPath.empty() ? std::cout : file;
-#ifndef KESTAVO_PDF
-  if (format == Format::Pdf) {
-    std::cerr << "kestavo-report: 这个版本构建时没有 Qt，不能写出 PDF。\n";
-    return kFileUnusable;
-  }
-#endif
   // A workbook or a PDF is no text for a terminal.
   if ((format == Format::Xlsx || format == Format::Pdf) && outPath.empty() && isatty(STDOUT_FILENO)) {
     std::cerr << "kestavo-report: Excel 和 PDF 文件不写到终端，请用 -o 文件 或重定向到文件。\n";
