@@ -38,7 +38,7 @@ CoordinateFile coordinateFile(const PointRoster& roster, TextEncoding encoding, 
                            " 个图形的 " + millimetres(p.north) + ", " + millimetres(p.east) + " 也已写出。");
   }
   for (const std::string& figure : roster.rejectedFigures())
-    file.notes.push_back((includeRejected ? "已写出未通过的图形（超限）：" : "未写出未通过的图形（超限）：") + figure);
+    file.notes.push_back((includeRejected ? "已写出未通过的图形（超限）：" : "未写出未通过的图形（超限）：") + figure + "。");
   if (encoding == TextEncoding::Utf8) {
     file.bytes = std::move(text);
     return file;
