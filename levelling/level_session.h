@@ -1,0 +1,114 @@
+#pragma once
+// The level network as the window and the page enter it: the tables of
+// cells kept as typed with every unusable cell marked, the levelling
+// file's text that a text box shows, the files opened and saved, the
+// calculation by kestavo-level's own path and its results, the status
+// line. The front ends only show what this holds and hand it what the
+// user did.
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "levelling/level_network.h"
+#include "network/session_results.h"
+
+namespace kestavo::level {
+
+using net::ResultTable;
+
+// 起点, 终点, 高差 (m), 长度 (km) or 测站数.
+enum LineColumn { kFrom = 0, kTo = 1, kDh = 2, kSize = 3 };
+
+struct LevelCells {
+  std::array<std::string, kNetworkDetailCount> details;
+  std::array<std::string, 2> apriori;  // m (mm), and L (per km) or n (per station); empty: L
+  std::vector<std::array<std::string, 2>> benchmarks;  // 点名, H (m)
+  std::vector<std::array<std::string, 4>> lines;
+  bool empty() const;
+  bool operator==(const LevelCells&) const = default;
+};
+
+enum class LevelPart { APriori, Benchmark, Line };
+struct LevelPlace {
+  LevelPart part = LevelPart::APriori;
+  int row = 0;
+  int column = 0;
+  bool operator==(const LevelPlace&) const = default;
+};
+struct LevelMark {
+  LevelPlace place;
+  std::string reason;
+};
+
+// The file's text for the tables (LF, no byte-order mark), and the tables
+// for a file's text: two fields make a benchmark, any other count a line.
+std::string levelCellsText(const LevelCells& cells);
+LevelCells levelTextCells(std::string_view text);
+std::vector<LevelMark> levelCellMarks(const LevelCells& cells);
+
+struct LevelResults {
+  std::string calculatedAt;
+  std::string conclusion;
+  bool needsAttention = false;
+  ResultTable points;  // 点名, 类型, H (m), mH (mm)
+  ResultTable lines;   // 序号, 起点, 终点, 高差, 长度, v, r, w, 检验
+  ResultTable routes;  // 路线, 类型, 点, W, L|n, 限差, 结论
+  std::string csv;     // what kestavo-level --format csv writes
+  std::string html;
+  std::string plot;    // the schematic drawing, SVG
+};
+
+class LevelSession {
+ public:
+  using Store = std::function<void(const std::string& kept)>;
+  using Ask = std::function<bool(const std::string& question)>;
+
+  void setStore(Store store) { store_ = std::move(store); }
+  // As the plane network's: false, starting empty with the status line
+  // saying so, for a copy that cannot be used; stores nothing.
+  bool restore(std::string_view kept);
+
+  const LevelCells& cells() const { return cells_; }
+  const std::string& text() const { return text_; }
+  const std::string& status() const { return status_; }
+  const std::vector<LevelMark>& marks() const { return marks_; }
+  std::string markAt(const LevelPlace& place) const;
+  bool hasInput() const { return !cells_.empty(); }
+
+  void editText(std::string text);
+  void editDetail(NetworkDetail detail, std::string text);
+  void editAPriori(int column, std::string text);
+  // A row past the last is added.
+  void editBenchmark(int row, int column, std::string text);
+  void editLine(int row, int column, std::string text);
+  void removeBenchmark(int row);
+  void removeLine(int row);
+
+  std::optional<std::string> open(std::string_view bytes, const std::string& fileName, const Ask& replace = {});
+  // The tables' text as the levelling file: UTF-8 with a byte-order mark, CRLF.
+  std::string saveBytes() const;
+  std::string saveName() const;  // "<project or 水准网>.txt"
+  void saved(const std::string& where, std::size_t bytes);
+
+  bool calculate();
+  const std::optional<LevelResults>& results() const { return results_; }
+  std::optional<std::string> resultsOutdated() const;
+  void tell(const std::string& message) { status_ = message; }
+
+ private:
+  void tablesEdited();
+  void changed();
+
+  LevelCells cells_;
+  std::string text_;
+  std::vector<LevelMark> marks_;
+  std::string status_;
+  std::optional<LevelResults> results_;
+  bool resultsEdited_ = false;
+  Store store_;
+};
+
+}  // namespace kestavo::level

@@ -1,0 +1,32 @@
+# The networks' sessions: the tables and the text, the marks, the files
+# opened and kept, the calculation against the commands' own CSV.
+include(GoogleTest)
+add_executable(kestavo_network_session_tests tests/network/network_session_test.cpp)
+target_link_libraries(kestavo_network_session_tests PRIVATE kestavo_network_session GTest::gtest GTest::gtest_main)
+target_include_directories(kestavo_network_session_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+if(EMSCRIPTEN)
+  target_link_options(kestavo_network_session_tests PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sSINGLE_FILE=1
+                      -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+  add_test(NAME network_session_tests_wasm COMMAND node $<TARGET_FILE:kestavo_network_session_tests>)
+else()
+  gtest_discover_tests(kestavo_network_session_tests)
+endif()
+if(TARGET kestavo-net)
+  # The session's CSV against the command's own output for the same file.
+  target_compile_definitions(kestavo_network_session_tests PRIVATE KESTAVO_NET_COMMAND="$<TARGET_FILE:kestavo-net>")
+  add_dependencies(kestavo_network_session_tests kestavo-net)
+endif()
+
+add_executable(kestavo_level_session_tests tests/levelling/level_session_test.cpp)
+target_link_libraries(kestavo_level_session_tests PRIVATE kestavo_level_session GTest::gtest GTest::gtest_main)
+if(EMSCRIPTEN)
+  target_link_options(kestavo_level_session_tests PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sSINGLE_FILE=1
+                      -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+  add_test(NAME level_session_tests_wasm COMMAND node $<TARGET_FILE:kestavo_level_session_tests>)
+else()
+  gtest_discover_tests(kestavo_level_session_tests)
+endif()
+if(TARGET kestavo-level)
+  target_compile_definitions(kestavo_level_session_tests PRIVATE KESTAVO_LEVEL_COMMAND="$<TARGET_FILE:kestavo-level>")
+  add_dependencies(kestavo_level_session_tests kestavo-level)
+endif()
