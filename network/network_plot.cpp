@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "network/traverse_routes.h"
 #include "report/report_format.h"
 
 namespace kestavo::net {
@@ -19,6 +20,8 @@ constexpr double kEllipseUnits = 60;
 const double kPaperPerUnit = plotUnitMetres(kPlotPaperWidthMm);
 constexpr double kLabelUnits = 34;
 constexpr double kPointUnits = 10;  // a point's symbol, half its size
+// A traverse route is drawn over its lines this wide, in a colour of its own.
+constexpr double kRouteUnits = 8;
 
 // The smallest of 1, 2, 2.5, 5 times a power of ten that is at least x.
 double roundUp(double x) {
@@ -110,6 +113,45 @@ std::string networkPlotSvg(const PlaneNetwork& network, const NetworkAdjustment&
              num(x(to->second->y)) + "\" y2=\"" + num(y(to->second->x)) + "\"/>\n";
     }
   svg += "</g>\n";
+
+  // The traverse routes over the lines, each numbered at its first leg as
+  // the report's 导线 section numbers it; unchecked routes dashed.
+  const TraverseNetwork traverses = findTraverseRoutes(network);
+  svg += "<g id=\"routes\" fill=\"none\" stroke=\"#2e8b57\" stroke-opacity=\"0.6\" stroke-width=\"" +
+         num(kRouteUnits) + "\">\n";
+  for (std::size_t k = 0; k < traverses.routes.size(); ++k) {
+    const TraverseRoute& route = traverses.routes[k];
+    std::string points;
+    for (const std::string& name : route.points) {
+      const auto p = at.find(name);
+      if (p == at.end()) continue;
+      points += num(x(p->second->y)) + "," + num(y(p->second->x)) + " ";
+    }
+    if (points.empty()) continue;
+    points.pop_back();
+    svg += "<polyline class=\"route\" data-route=\"" + std::to_string(k + 1) + "\" points=\"" + points + "\"" +
+           (route.unchecked.empty() ? "" : " stroke-dasharray=\"24 12\"") + "/>\n";
+    if (route.points.size() >= 2) {
+      const auto p = at.find(route.points[0]), q = at.find(route.points[1]);
+      if (p != at.end() && q != at.end())
+        svg += "<text class=\"route-label\" stroke=\"none\" fill=\"#1b5e38\" x=\"" +
+               num((x(p->second->y) + x(q->second->y)) / 2) + "\" y=\"" +
+               num((y(p->second->x) + y(q->second->x)) / 2 - kRouteUnits) + "\">导线" +
+               std::to_string(k + 1) + "</text>\n";
+    }
+  }
+  svg += "</g>\n";
+
+  // The observation the w-test names, red and dashed over its line.
+  if (a.suspect > 0 && a.suspect <= static_cast<int>(a.observations.size())) {
+    const AdjustedObservation& o = a.observations[a.suspect - 1];
+    const auto from = at.find(o.station), to = at.find(o.target);
+    if (from != at.end() && to != at.end())
+      svg += "<line id=\"suspect\" data-observation=\"" + std::to_string(a.suspect) + "\" x1=\"" +
+             num(x(from->second->y)) + "\" y1=\"" + num(y(from->second->x)) + "\" x2=\"" +
+             num(x(to->second->y)) + "\" y2=\"" + num(y(to->second->x)) +
+             "\" stroke=\"#c00000\" stroke-width=\"6\" stroke-dasharray=\"18 10\"/>\n";
+  }
 
   const double drawnPerMm = f.ellipseFactor / 1000 / f.metresPerUnit;  // units per millimetre
   for (const AdjustedPoint& p : a.points) {

@@ -2,7 +2,8 @@
 // The adjusted network drawn to scale as SVG, as the figure's drawing is:
 // north up and east right at one round map scale, known points as
 // triangles and new points as circles with their names, every observed
-// line, the new points' standard error ellipses magnified by a stated
+// line, the traverse routes numbered as the report numbers them, the
+// observation the w-test names, the new points' standard error ellipses magnified by a stated
 // factor, a north arrow and a scale bar. 1600 × 1200 units, 160 mm wide on
 // paper: its stated scale holds at that width.
 #include <string>

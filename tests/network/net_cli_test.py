@@ -197,6 +197,18 @@ class Cli(unittest.TestCase):
                 sigma = 1.0 if kind == "L" else 2 + 2 * math.dist(at["P2"], at["P3"]) / 1000
                 self.assertAlmostEqual(float(error), amount, delta=0.1 * amount + 4 * sigma)
                 self.assertIn(f"第 {number} 号观测（P2→P3", value["conclusion"][0])
+                # The drawing marks that observation's line, between its two points.
+                svg = re.search(r"<svg.*?</svg>", self.run_net("--format", "html", net).stdout.decode(), re.S).group(0)
+                drawn = {m.group(1): (float(m.group(2)), float(m.group(3))) for m in re.finditer(
+                    r'<g class="point (?:known|new)" data-name="([^"]+)" transform="translate\(([-\d.]+) ([-\d.]+)\)"', svg)}
+                line = re.search(r'<line id="suspect" data-observation="(\d+)" x1="([-\d.]+)" y1="([-\d.]+)" '
+                                 r'x2="([-\d.]+)" y2="([-\d.]+)"', svg)
+                self.assertIsNotNone(line)
+                self.assertEqual(line.group(1), str(number))
+                ends = [tuple(float(v) for v in line.group(i, i + 1)) for i in (2, 4)]
+                for end, name in zip(ends, ("P2", "P3")):
+                    self.assertAlmostEqual(end[0], drawn[name][0], delta=0.01)
+                    self.assertAlmostEqual(end[1], drawn[name][1], delta=0.01)
                 text = self.run_net("--format", "text", net)
                 self.assertEqual(text.returncode, 3)
                 self.assertIn(f"第 {number} 号观测（P2→P3".encode(), text.stdout)

@@ -12,6 +12,7 @@ import io
 import math
 import os
 import random
+import re
 import subprocess
 import sys
 import tempfile
@@ -156,6 +157,27 @@ class TraverseCli(unittest.TestCase):
         for expected in ("导线", "表 3.3.1", "导线 1 计算表（附合导线 A—C）", "导线 2 计算表（支导线 C—Q2）",
                          "支导线：终点 Q2 为未知点，无检核条件", "改正后ΔX(m)", "X−严密(mm)"):
             self.assertIn(expected, report)
+
+    def test_drawing_marks_each_route_through_its_points(self):
+        text, _, _ = network()
+        result = self.run_net(text, "--format", "html", "--grade", "一级")
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        svg = re.search(r"<svg.*?</svg>", result.stdout.decode("utf-8-sig"), re.S).group(0)
+        drawn = {m.group(1): (float(m.group(2)), float(m.group(3))) for m in re.finditer(
+            r'<g class="point (?:known|new)" data-name="([^"]+)" transform="translate\(([-\d.]+) ([-\d.]+)\)"', svg)}
+        routes = {m.group(1): (m.group(2), m.group(3)) for m in re.finditer(
+            r'<polyline class="route" data-route="(\d+)" points="([^"]+)"([^/]*)/>', svg)}
+        self.assertEqual(set(routes), {"1", "2"})
+        for number, chain, checked in (("1", ROUTE, True), ("2", ["C", "Q1", "Q2"], False)):
+            points, rest = routes[number]
+            corners = [tuple(float(v) for v in pair.split(",")) for pair in points.split()]
+            self.assertEqual(len(corners), len(chain), number)
+            for corner, name in zip(corners, chain):
+                self.assertAlmostEqual(corner[0], drawn[name][0], delta=0.01)
+                self.assertAlmostEqual(corner[1], drawn[name][1], delta=0.01)
+            # The 支导线 is dashed: it has no check.
+            self.assertEqual("stroke-dasharray" in rest, not checked, number)
+            self.assertIn(f">导线{number}</text>", svg)
 
 
 if __name__ == "__main__":
