@@ -53,6 +53,17 @@ class NetworkSession {
   void editObservation(int station, int row, int column, std::string text);
   void removeObservation(int station, int row);
 
+  // The stations' observations as one table, as a field book lists them:
+  // 测站, 照准点, 类别, 观测值, the station's name on its first row only.
+  // A name typed in 测站 starts a new station there; emptied, the rows
+  // join the station above.
+  using GridRow = std::array<std::string, 4>;
+  std::vector<GridRow> observationGrid() const;
+  // A row past the last is added.
+  void editObservationGrid(int row, int column, std::string text);
+  // The reason a cell of that table is marked, or "".
+  std::string gridMark(int row, int column) const;
+
   // 打开…: the file's bytes (UTF-8 or GB18030). A file that cannot be used
   // changes nothing, and its problem, naming the line, is given back and
   // shown. Over a network with input `replace` is asked first; a no keeps

@@ -5,6 +5,7 @@ add_library(kestavo_network_session STATIC
   network/session_cells.cpp
   network/session_results.cpp
   network/network_session.cpp
+  network/network_session_grid.cpp
 )
 target_link_libraries(kestavo_network_session PUBLIC kestavo_network_report kestavo_job)
 

@@ -243,3 +243,30 @@ TEST(NetworkSessionDrawing, PointsAreDrawnAsTypedAndThoseThatCannotBePlacedNamed
 
 }  // namespace
 }  // namespace kestavo::net
+
+namespace kestavo::net {
+namespace {
+
+TEST(NetworkSessionGrid, ObservationsTypedRowByRowMakeTheStations) {
+  NetworkSession session;
+  session.editText("2.5,2,2\nK1,1000,1000\nA,1200,1150\n");
+  // Typed as a field book lists them: the station's name on its first row.
+  const char* const typed[][4] = {{"A", "K1", "方向", "0"}, {"", "P1", "方向", "171.45"}, {"", "P1", "距离", "280.1"},
+                                  {"P1", "A", "方向", "0"}};
+  for (int row = 0; row < 4; ++row)
+    for (int column = 0; column < 4; ++column)
+      if (*typed[row][column]) session.editObservationGrid(row, column, typed[row][column]);
+  EXPECT_EQ(session.text(), "2.5,2,2\nK1,1000,1000\nA,1200,1150\nA\nK1,L,0\nP1,L,171.45\nP1,S,280.1\nP1\nA,L,0\n");
+  EXPECT_EQ(session.observationGrid().size(), 4u);
+  // A mark lands on its cell of the table: P1's distance typed wrong.
+  session.editObservationGrid(2, 3, "-280.1");
+  EXPECT_NE(session.gridMark(2, 3).find("距离"), std::string::npos);
+  EXPECT_EQ(session.gridMark(1, 3), "");
+  // The station's name emptied: its rows join the station above.
+  session.editObservationGrid(3, 0, "");
+  ASSERT_EQ(session.cells().stations.size(), 1u);
+  EXPECT_EQ(session.cells().stations[0].rows.size(), 4u);
+}
+
+}  // namespace
+}  // namespace kestavo::net
