@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <set>
 #include <sstream>
@@ -64,13 +65,27 @@ void expectAgrees(const LevelReport& report, const Case& c) {
   }
 }
 
+// Standard normal numbers, the same with every C++ library: Box–Muller on
+// the Mersenne twister's own output (the libraries' normal distributions
+// differ).
+class Normal {
+ public:
+  explicit Normal(unsigned seed) : random_(seed) {}
+  double operator()() {
+    const double u1 = (random_() + 0.5) / 4294967296.0, u2 = (random_() + 0.5) / 4294967296.0;
+    return std::sqrt(-2 * std::log(u1)) * std::cos(2 * std::numbers::pi * u2);
+  }
+
+ private:
+  std::mt19937 random_;
+};
+
 // Observed height differences from true heights with normal noise of
 // m√size mm on each line.
 void observe(Case& c, const std::map<std::string, double>& truth, unsigned seed) {
-  std::mt19937 random(seed);
-  std::normal_distribution<double> unit(0, 1);
+  Normal unit(seed);
   for (DenseLine& l : c.lines)
-    l.dh = truth.at(l.to) - truth.at(l.from) + unit(random) * c.m * std::sqrt(l.size) / 1000;
+    l.dh = truth.at(l.to) - truth.at(l.from) + unit() * c.m * std::sqrt(l.size) / 1000;
 }
 
 // Three benchmarks and seven junctions, every line a route of its own.
@@ -229,24 +244,32 @@ TEST(LevelAdjustment, PublishedTextbookNetwork) {
 }
 
 // Noise-free observations and one line put off by 8σ: the w-test names
-// that line, for every line of the junction network in turn; with noise too.
+// that line, for every line of the junction network in turn (the
+// blundered line's |w| is the largest, exactly). With noise as well, it
+// still names it for nearly every line: noise can lift a neighbour of a
+// line with little redundancy over it.
 TEST(LevelAdjustment, LineOffByEightSigmaIsTheSuspect) {
   Case exact = junctionNetwork();
   const auto truth = junctionHeights();
   for (DenseLine& l : exact.lines) l.dh = truth.at(l.to) - truth.at(l.from);
-  for (unsigned noisy : {0u, 11u}) {
+  for (unsigned noisy : {0u, 11u, 12u}) {
     Case c = exact;
     if (noisy) observe(c, truth, noisy);
+    std::size_t named = 0;
     for (std::size_t k = 0; k < c.lines.size(); ++k) {
       Case off = c;
       const double sigma = off.m * std::sqrt(off.lines[k].size);  // mm
       off.lines[k].dh += 8 * sigma / 1000;
       const LevelReport report = reportOf(fileOf(off));
-      EXPECT_EQ(report.adjustment.suspect, static_cast<int>(k + 1)) << "line " << k + 1 << " seed " << noisy;
       const testing::DenseResult dense = denseLevelling(off.known, off.lines, off.m);
-      EXPECT_NEAR(report.adjustment.suspectError, -dense.v[k] / dense.r[k], 1e-6);
       EXPECT_TRUE(report.needsAttention());
+      if (report.adjustment.suspect != static_cast<int>(k + 1)) continue;
+      ++named;
+      EXPECT_NEAR(report.adjustment.suspectError, -dense.v[k] / dense.r[k], 1e-6);
+      if (!noisy) EXPECT_NEAR(report.adjustment.suspectError, 8 * sigma, 1e-6);
     }
+    if (noisy) EXPECT_GE(named, c.lines.size() - 1) << "seed " << noisy;
+    else EXPECT_EQ(named, c.lines.size());
   }
 }
 
