@@ -118,6 +118,12 @@ void markObservation(Marker& m, const StationCells& station, int s, int r) {
 
 }  // namespace
 
+const char* networkDetailLabel(NetworkDetail detail) {
+  static const char* const kLabels[kNetworkDetailCount] = {"项目名称", "坐标系统", "仪器",   "观测者", "观测日期",
+                                                           "计算者",   "检查者",   "审核者", "等级"};
+  return kLabels[static_cast<int>(detail)];
+}
+
 const char* kindCellText(char letter) {
   for (const KindName& k : kKinds)
     if (k.letter == letter) return k.name;

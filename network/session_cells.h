@@ -53,6 +53,9 @@ struct CellMark {
   std::string reason;  // "不是数", "分或秒不应达到 60", …
 };
 
+// A detail's label as the tables show it: 项目名称, 坐标系统, … 等级.
+const char* networkDetailLabel(NetworkDetail detail);
+
 // The kind's name as the tables show it, for the file's letter (L → 方向).
 const char* kindCellText(char letter);
 

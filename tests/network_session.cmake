@@ -30,3 +30,16 @@ if(TARGET kestavo-level)
   target_compile_definitions(kestavo_level_session_tests PRIVATE KESTAVO_LEVEL_COMMAND="$<TARGET_FILE:kestavo-level>")
   add_dependencies(kestavo_level_session_tests kestavo-level)
 endif()
+
+# The network and level windows, offscreen, against the commands' CSV.
+if(TARGET kestavo_window AND TARGET kestavo-net AND TARGET kestavo-level)
+  add_executable(kestavo_network_window_tests tests/network_window_test.cpp)
+  target_link_libraries(kestavo_network_window_tests PRIVATE kestavo_window Qt6::Test)
+  target_include_directories(kestavo_network_window_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  set_target_properties(kestavo_network_window_tests PROPERTIES AUTOMOC ON)
+  target_compile_definitions(kestavo_network_window_tests PRIVATE
+    KESTAVO_NET_COMMAND="$<TARGET_FILE:kestavo-net>" KESTAVO_LEVEL_COMMAND="$<TARGET_FILE:kestavo-level>")
+  add_dependencies(kestavo_network_window_tests kestavo-net kestavo-level)
+  add_test(NAME network_window_tests COMMAND kestavo_network_window_tests)
+  set_tests_properties(network_window_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endif()

@@ -57,6 +57,8 @@ void JobPanel::build() {
   open_ = button("OpenJob", QStringLiteral("打开…"), QStringLiteral("打开作业文件"), this);
   save_ = button("SaveJob", QStringLiteral("保存…"), QStringLiteral("保存作业文件"), this);
   fieldBook_ = button("FieldBook", QStringLiteral("手簿…"), QStringLiteral("观测手簿"), this);
+  network_ = button("Network", QStringLiteral("控制网…"), QStringLiteral("控制网"), this);
+  level_ = button("Level", QStringLiteral("水准网…"), QStringLiteral("水准网"), this);
 
   auto* cells = new QFormLayout;
   for (const auto& info : columnSpecs()) {
@@ -104,6 +106,9 @@ void JobPanel::build() {
   files->addWidget(open_);
   files->addWidget(save_);
   files->addWidget(fieldBook_);
+  auto* networks = new QHBoxLayout;
+  networks->addWidget(network_);
+  networks->addWidget(level_);
   auto* reporting = new QHBoxLayout;
   auto* gradeLabel = new QLabel(QStringLiteral("等级"), this);
   gradeLabel->setBuddy(grade_);
@@ -122,6 +127,7 @@ void JobPanel::build() {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(figures);
   layout->addLayout(files);
+  layout->addLayout(networks);
   layout->addLayout(cells);
   layout->addWidget(calculate_);
   layout->addLayout(reporting);
@@ -156,6 +162,8 @@ void JobPanel::build() {
   connect(open_, &QPushButton::clicked, this, [this] { actions_.open(); });
   connect(save_, &QPushButton::clicked, this, [this] { actions_.save(); });
   connect(fieldBook_, &QPushButton::clicked, this, [this] { actions_.fieldBook(); });
+  connect(network_, &QPushButton::clicked, this, [this] { if (actions_.network) actions_.network(); });
+  connect(level_, &QPushButton::clicked, this, [this] { if (actions_.level) actions_.level(); });
   connect(report_, &QPushButton::clicked, this, [this] { actions_.report(); });
   connect(details_, &QPushButton::clicked, this, [this] { editDetails(); });
   connect(import_, &QPushButton::clicked, this, [this] {

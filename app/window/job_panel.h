@@ -26,6 +26,8 @@ class JobPanel : public QGroupBox {
   // What the panel's commands do, wired when the controls are made.
   struct Actions {
     std::function<void()> calculate, open, save, report, fieldBook;
+    // 控制网… and 水准网…: the networks' windows.
+    std::function<void()> network, level;
   };
 
   JobPanel(JobSession& session, Actions actions, QWidget* parent = nullptr);
@@ -42,6 +44,8 @@ class JobPanel : public QGroupBox {
   QPushButton* saveButton() { return build(), save_; }
   QPushButton* reportButton() { return build(), report_; }
   QPushButton* fieldBookButton() { return build(), fieldBook_; }
+  QPushButton* networkButton() { return build(), network_; }
+  QPushButton* levelButton() { return build(), level_; }
   Grade grade();
   // The figure of the last calculation, drawn to scale; empty clears it.
   void showPlot(const std::string& svg);
@@ -69,6 +73,8 @@ class JobPanel : public QGroupBox {
   QPushButton* open_ = nullptr;
   QPushButton* save_ = nullptr;
   QPushButton* fieldBook_ = nullptr;
+  QPushButton* network_ = nullptr;
+  QPushButton* level_ = nullptr;
   QPushButton* calculate_ = nullptr;
   QComboBox* grade_ = nullptr;
   QPushButton* report_ = nullptr;

@@ -18,6 +18,8 @@
 #include "app/window/file_writing.h"
 #include "app/window/form1.h"
 #include "app/window/job_panel.h"
+#include "app/window/level_window.h"
+#include "app/window/network_window.h"
 #include "app/window/report_window.h"
 #include "job/job_file.h"
 #include "report/job_report.h"
@@ -79,7 +81,9 @@ JobWindow::JobWindow(const QString& storePath) : storePath_(storePath) {
   form_->setFixedSize(form_->size());
   panel_ = new JobPanel(session_,
                         {[this] { calculateFromTable(); }, [this] { openJob(); },
-                         [this] { saveJob(); }, [this] { openReport(); }, [this] { openFieldBook(); }},
+                         [this] { saveJob(); }, [this] { openReport(); }, [this] { openFieldBook(); },
+                         [this] { showNetworkWindow(storePath_, this); },
+                         [this] { showLevelWindow(storePath_, this); }},
                         this);
   // The panel scrolls within Form1's height, so that the window, frame and
   // title bar included, fits a screen of 1280 × 720 logical pixels and

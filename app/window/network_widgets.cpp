@@ -1,0 +1,206 @@
+#include "app/window/network_widgets.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGraphicsSvgItem>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QSvgRenderer>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "app/window/file_writing.h"
+
+namespace kestavo::window {
+namespace {
+
+// One wheel notch (120 eighths of a degree) zooms by this factor.
+constexpr double kZoomPerNotch = 1.25;
+constexpr double kWheelNotch = 120.0;
+// A marked cell's tint: light red behind the text as typed.
+const QColor kMarkedCell(255, 205, 205);
+constexpr int kReportWidthPixels = 900;
+constexpr int kReportHeightPixels = 600;
+
+}  // namespace
+
+QPushButton* commandButton(const char* objectName, const QString& text, QWidget* parent) {
+  auto* b = new QPushButton(text, parent);
+  b->setObjectName(QString::fromUtf8(objectName));
+  b->setAutoDefault(false);
+  return b;
+}
+
+QTableWidget* newCellTable(const char* objectName, const QStringList& header, QWidget* parent) {
+  auto* t = new QTableWidget(0, static_cast<int>(header.size()), parent);
+  t->setObjectName(QString::fromUtf8(objectName));
+  t->setHorizontalHeaderLabels(header);
+  t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  // A key typed on a cell starts editing it with that key, as in a spreadsheet.
+  t->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+  return t;
+}
+
+QTableWidget* newResultTable(const char* objectName, QWidget* parent) {
+  auto* t = new QTableWidget(parent);
+  t->setObjectName(QString::fromUtf8(objectName));
+  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  return t;
+}
+
+void showLineEditMark(QLineEdit* edit, const std::string& reason) {
+  edit->setToolTip(QString::fromStdString(reason));
+  QPalette palette = edit->palette();
+  palette.setColor(QPalette::Base, reason.empty() ? edit->style()->standardPalette().color(QPalette::Base)
+                                                  : kMarkedCell);
+  edit->setPalette(palette);
+}
+
+bool askReplace(QWidget* parent, const QString& title, const std::string& question) {
+  QMessageBox box(QMessageBox::Question, title, QString::fromStdString(question), QMessageBox::NoButton, parent);
+  QPushButton* replace = box.addButton(QStringLiteral("替换"), QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+  box.setDefaultButton(cancel);
+  box.exec();
+  return box.clickedButton() == replace;
+}
+
+SvgView::SvgView(QWidget* parent) : QGraphicsView(parent) {
+  setScene(new QGraphicsScene(this));
+  setDragMode(QGraphicsView::ScrollHandDrag);
+  setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+  setRenderHint(QPainter::Antialiasing);
+}
+
+void SvgView::show(const std::string& svg) {
+  scene()->clear();
+  item_ = nullptr;
+  if (svg.empty()) return;
+  auto* renderer = new QSvgRenderer(QByteArray::fromStdString(svg), scene());
+  item_ = new QGraphicsSvgItem;
+  item_->setSharedRenderer(renderer);
+  scene()->addItem(item_);
+  scene()->setSceneRect(item_->boundingRect());
+  resetTransform();
+  fitInView(item_, Qt::KeepAspectRatio);
+}
+
+void SvgView::wheelEvent(QWheelEvent* event) {
+  const double notches = event->angleDelta().y() / kWheelNotch;
+  const double factor = std::pow(kZoomPerNotch, notches);
+  scale(factor, factor);
+  event->accept();
+}
+
+void showResultTable(QTableWidget* table, const net::ResultTable& result) {
+  const QSignalBlocker hold(table);
+  table->clear();
+  table->setColumnCount(static_cast<int>(result.header.size()));
+  table->setRowCount(static_cast<int>(result.rows.size()));
+  QStringList header;
+  for (const std::string& h : result.header) header << QString::fromStdString(h);
+  table->setHorizontalHeaderLabels(header);
+  for (int r = 0; r < static_cast<int>(result.rows.size()); ++r)
+    for (int c = 0; c < static_cast<int>(result.rows[r].size()); ++c) {
+      auto* item = new QTableWidgetItem(QString::fromStdString(result.rows[r][c]));
+      item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+      table->setItem(r, c, item);
+    }
+  table->resizeColumnsToContents();
+}
+
+void showCellTable(QTableWidget* table, const std::vector<std::vector<std::string>>& rows,
+                   const std::function<std::string(int, int)>& mark) {
+  const QSignalBlocker hold(table);
+  const int columns = table->columnCount();
+  table->setRowCount(static_cast<int>(rows.size()) + 1);
+  for (int r = 0; r <= static_cast<int>(rows.size()); ++r)
+    for (int c = 0; c < columns; ++c) {
+      const bool typed = r < static_cast<int>(rows.size()) && c < static_cast<int>(rows[r].size());
+      const QString text = typed ? QString::fromStdString(rows[r][c]) : QString();
+      QTableWidgetItem* item = table->item(r, c);
+      if (!item) {
+        item = new QTableWidgetItem;
+        table->setItem(r, c, item);
+      }
+      if (item->text() != text) item->setText(text);
+      const std::string reason = typed ? mark(r, c) : std::string();
+      item->setToolTip(QString::fromStdString(reason));
+      item->setData(Qt::AccessibleDescriptionRole, QString::fromStdString(reason));
+      item->setBackground(reason.empty() ? QBrush() : QBrush(kMarkedCell));
+    }
+}
+
+NetworkReportDialog::NetworkReportDialog(const QString& title, std::string html, std::string csv,
+                                         const QString& baseName, QWidget* parent)
+    : QDialog(parent), html_(std::move(html)), csv_(std::move(csv)), baseName_(baseName) {
+  setObjectName(QStringLiteral("NetworkReport"));
+  setWindowTitle(title);
+  view_ = new QTextBrowser(this);
+  view_->setObjectName(QStringLiteral("NetworkReportView"));
+  view_->setHtml(QString::fromStdString(html_));
+  auto* saveCsv = new QPushButton(QStringLiteral("保存 CSV…"), this);
+  saveCsv->setObjectName(QStringLiteral("NetworkReportSaveCsv"));
+  auto* saveHtml = new QPushButton(QStringLiteral("保存 HTML…"), this);
+  saveHtml->setObjectName(QStringLiteral("NetworkReportSaveHtml"));
+  status_ = new QLabel(this);
+  status_->setObjectName(QStringLiteral("NetworkReportStatus"));
+  status_->setTextFormat(Qt::PlainText);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(saveCsv);
+  buttons->addWidget(saveHtml);
+  buttons->addWidget(status_, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(view_, 1);
+  layout->addLayout(buttons);
+  resize(kReportWidthPixels, kReportHeightPixels);
+  connect(saveCsv, &QPushButton::clicked, this, [this] {
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存 CSV"), baseName_ + ".csv",
+                                                      QStringLiteral("CSV (*.csv)"));
+    if (!path.isEmpty()) saveCsvTo(path);
+  });
+  connect(saveHtml, &QPushButton::clicked, this, [this] {
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存 HTML"), baseName_ + ".html",
+                                                      QStringLiteral("HTML (*.html)"));
+    if (!path.isEmpty()) saveHtmlTo(path);
+  });
+}
+
+bool NetworkReportDialog::saveTo(const QString& path, const std::string& bytes, const char* what) {
+  const QString problem = writeAtomically(path, bytes);
+  status_->setText(problem.isEmpty() ? QStringLiteral("%1 已保存到 %2").arg(QString::fromUtf8(what), path)
+                                     : QStringLiteral("%1 无法保存：%2").arg(QString::fromUtf8(what), problem));
+  return problem.isEmpty();
+}
+
+bool NetworkReportDialog::saveCsvTo(const QString& path) { return saveTo(path, csv_, "CSV"); }
+bool NetworkReportDialog::saveHtmlTo(const QString& path) { return saveTo(path, html_, "HTML"); }
+QString NetworkReportDialog::status() const { return status_->text(); }
+
+std::optional<std::string> readKept(const QString& path, std::size_t limit) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return file.read(static_cast<qint64>(limit) + 1).toStdString();
+}
+
+void setKeptAside(const QString& path) {
+  QString aside = path + QStringLiteral(".unreadable");
+  for (int n = 2; QFile::exists(aside); ++n) aside = path + QStringLiteral(".unreadable.%1").arg(n);
+  QFile::rename(path, aside);
+}
+
+QString keptBeside(const QString& jobPath, const QString& name) {
+  return QFileInfo(jobPath).absolutePath() + QStringLiteral("/") + name;
+}
+
+}  // namespace kestavo::window

@@ -1,0 +1,86 @@
+#pragma once
+// The pieces the network and level windows share: the drawing with wheel
+// zoom and drag to pan, a result table, a cell table that shows its marks,
+// the report with its two saves, and the copy kept beside the job.
+#include <QDialog>
+#include <QGraphicsView>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "network/session_results.h"
+
+class QGraphicsSvgItem;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTextBrowser;
+
+namespace kestavo::window {
+
+// An SVG drawing in a view: the wheel zooms about the pointer, a drag pans.
+class SvgView : public QGraphicsView {
+ public:
+  explicit SvgView(QWidget* parent = nullptr);
+  // Shows `svg`; an empty text clears the view.
+  void show(const std::string& svg);
+  bool showing() const { return item_ != nullptr; }
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  QGraphicsSvgItem* item_ = nullptr;
+};
+
+// A command button that Enter in a cell does not press.
+QPushButton* commandButton(const char* objectName, const QString& text, QWidget* parent);
+// An editable table of cells with these column headers, and a read-only
+// table of results.
+QTableWidget* newCellTable(const char* objectName, const QStringList& header, QWidget* parent);
+QTableWidget* newResultTable(const char* objectName, QWidget* parent);
+// A line edit's mark: its reason as the tooltip, the cell tinted.
+void showLineEditMark(QLineEdit* edit, const std::string& reason);
+// 打开… over a network with input: 替换 or 取消, 取消 the default (Enter
+// changes nothing). True for 替换.
+bool askReplace(QWidget* parent, const QString& title, const std::string& question);
+
+// A result table's header and rows into `table`, read-only.
+void showResultTable(QTableWidget* table, const net::ResultTable& result);
+
+// A table of cells: `rows` of `columns` texts and one empty row to type a
+// new one in; `mark(row, column)` gives a cell's reason to be marked ("" for
+// none), shown as its tooltip on a tinted cell. Signals are held while it
+// fills.
+void showCellTable(QTableWidget* table, const std::vector<std::vector<std::string>>& rows,
+                   const std::function<std::string(int, int)>& mark);
+
+// The report as HTML with 保存 CSV… and 保存 HTML…, and its status line.
+class NetworkReportDialog : public QDialog {
+ public:
+  NetworkReportDialog(const QString& title, std::string html, std::string csv, const QString& baseName,
+                      QWidget* parent);
+  // Writes the file; false when it could not. The status line says which.
+  bool saveCsvTo(const QString& path);
+  bool saveHtmlTo(const QString& path);
+  QString status() const;
+
+ private:
+  bool saveTo(const QString& path, const std::string& bytes, const char* what);
+  std::string html_, csv_;
+  QString baseName_;
+  QTextBrowser* view_;
+  QLabel* status_;
+};
+
+// The copy kept beside the job: its bytes (at most `limit` and one more,
+// so that a larger copy is known as such), or nothing when there is none.
+std::optional<std::string> readKept(const QString& path, std::size_t limit);
+// A kept copy the program cannot read is renamed, never overwritten.
+void setKeptAside(const QString& path);
+// `name` in the folder of the job kept at `jobPath`.
+QString keptBeside(const QString& jobPath, const QString& name);
+
+}  // namespace kestavo::window

@@ -1,0 +1,254 @@
+// The network and level windows on Qt's offscreen platform: a generated
+// network opened and calculated against kestavo-net's own CSV, a traverse
+// typed into the tables with key presses, a refused file, a network back
+// after a restart, a declined question, the window's size.
+#include <unistd.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cstdio>
+#include <fstream>
+#include <map>
+
+#include "app/window/level_window.h"
+#include "app/window/network_widgets.h"
+#include "app/window/network_window.h"
+#include "network/generated_networks.h"
+#include "network/network_file.h"
+#include "offscreen_setup.h"
+
+using namespace kestavo;
+using namespace kestavo::window;
+
+namespace {
+
+// A screen of 1280 × 720 with room for a title bar and frame.
+constexpr int kScreenWidth = 1280, kScreenHeight = 720;
+constexpr int kFrameAllowance = 40;
+
+std::string connectingTraverse(int legs) {
+  net::testing::Noise noise;
+  noise.direction = 1.5;
+  noise.distanceA = 2;
+  noise.distanceB = 2;
+  noise.seed = 5;
+  return net::testing::networkFileText(net::testing::connectingTraverse(legs, noise, false).network);
+}
+
+QString write(const QTemporaryDir& dir, const char* name, const std::string& bytes) {
+  const QString path = dir.filePath(QString::fromUtf8(name));
+  std::ofstream(path.toStdString(), std::ios::binary) << bytes;
+  return path;
+}
+
+// The values of what a command writes as CSV for `path`, by key: the
+// value between the first comma and the last, its quotes undone.
+std::map<std::string, std::string> commandCsv(const char* command, const QString& path) {
+  std::map<std::string, std::string> values;
+  const std::string line = std::string(command) + " --format csv '" + path.toStdString() + "'";
+  std::string out;
+  if (FILE* pipe = popen(line.c_str(), "r")) {
+    char piece[4096];
+    for (std::size_t n; (n = fread(piece, 1, sizeof piece, pipe)) > 0;) out.append(piece, n);
+    pclose(pipe);
+  }
+  std::size_t start = 0;
+  while (start < out.size()) {
+    std::size_t end = out.find("\r\n", start);
+    if (end == std::string::npos) end = out.size();
+    const std::string row = out.substr(start, end - start);
+    start = end + 2;
+    const auto first = row.find(','), last = row.rfind(',');
+    if (first == std::string::npos || first == last) continue;
+    std::string value = row.substr(first + 1, last - first - 1);
+    if (value.size() >= 2 && value.front() == '"') {
+      value = value.substr(1, value.size() - 2);
+      for (auto at = value.find("\"\""); at != std::string::npos; at = value.find("\"\"", at + 1)) value.erase(at, 1);
+    }
+    values[row.substr(0, first)] = value;
+  }
+  return values;
+}
+
+// The table's row whose first cell is `name`.
+int rowNamed(QTableWidget* table, const QString& name) {
+  for (int r = 0; r < table->rowCount(); ++r)
+    if (table->item(r, 0) && table->item(r, 0)->text() == name) return r;
+  return -1;
+}
+
+// The command's value to 0.1 mm, as the table shows it.
+QString shownMetres(const std::string& value) { return QString::number(std::stod(value), 'f', 4); }
+
+// Types into a cell as a user does: the first key opens its editor, the
+// rest go to the editor, Enter commits it.
+void typeInto(QTableWidget* table, int row, int column, const QString& text) {
+  table->setFocus();
+  table->setCurrentCell(row, column);
+  QTest::keyClicks(table, text.left(1));
+  QWidget* editor = QApplication::focusWidget();
+  QTest::keyClicks(editor, text.mid(1));
+  QTest::keyClick(editor, Qt::Key_Return);
+  // The item view commits an editor's text on Enter at the next turn of the event loop.
+  QTest::qWaitFor([&] { return table->item(row, column) && table->item(row, column)->text() == text; });
+}
+
+}  // namespace
+
+class NetworkWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { kestavo::window::testing::setUpOffscreenTests(); }
+
+  void openedAndCalculatedAsTheCommandDoes() {
+    QTemporaryDir dir;
+    const QString file = write(dir, "traverse.txt", connectingTraverse(4));
+    NetworkWindow w(dir.filePath("network.txt"));
+    QVERIFY(w.openPath(file));
+    QVERIFY(w.drawing()->showing());  // drawn as opened, before the calculation
+    QVERIFY(w.calculate());
+    const auto csv = commandCsv(KESTAVO_NET_COMMAND, file);
+    QVERIFY(csv.count("conclusion"));
+    QVERIFY2(w.status().contains(QString::fromStdString(csv.at("conclusion"))), qPrintable(w.status()));
+    const int p1 = rowNamed(w.pointResults(), "P1");
+    QVERIFY(p1 >= 0);
+    QCOMPARE(w.pointResults()->item(p1, 2)->text(), shownMetres(csv.at("X.P1")));
+    QCOMPARE(w.pointResults()->item(p1, 3)->text(), shownMetres(csv.at("Y.P1")));
+    // The report shows the same conclusion and saves the command's CSV.
+    NetworkReportDialog* report = w.openReport();
+    QVERIFY(report);
+    QVERIFY(report->saveCsvTo(dir.filePath("report.csv")));
+    QFile saved(dir.filePath("report.csv"));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll().toStdString(), w.session().results()->csv);
+  }
+
+  void aTraverseTypedIntoTheTablesGivesTheCommandsCoordinates() {
+    QTemporaryDir dir;
+    const std::string text = connectingTraverse(3);
+    const auto read = net::readNetworkFile(text);
+    QVERIFY(read.network);
+    NetworkWindow w(dir.filePath("network.txt"));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    const net::PlaneNetwork& n = *read.network;
+    QVERIFY(n.sets.size() == 4);  // A, P1, P2, C: three legs
+    // The a priori errors and the known points as the file has them.
+    const std::string aprioriLine = text.substr(0, text.find('\n'));
+    const QStringList apriori = QString::fromStdString(aprioriLine).split(',');
+    for (int c = 0; c < 3; ++c) {
+      auto* edit = w.findChild<QLineEdit*>(QStringLiteral("NetworkAPriori%1").arg(c));
+      edit->setFocus();
+      QTest::keyClicks(edit, apriori[c]);
+    }
+    std::size_t lineStart = aprioriLine.size() + 1;
+    for (int k = 0; k < static_cast<int>(n.known.size()); ++k) {
+      const std::size_t end = text.find('\n', lineStart);
+      const QStringList fields = QString::fromStdString(text.substr(lineStart, end - lineStart)).split(',');
+      lineStart = end + 1;
+      for (int c = 0; c < 3; ++c) typeInto(w.knownTable(), k, c, fields[c]);
+    }
+    // Each station's observations as the file lists them, the station's
+    // name on its first row.
+    int row = 0;
+    QString station;
+    for (const QString& line : QString::fromStdString(text.substr(lineStart)).split('\n', Qt::SkipEmptyParts)) {
+      const QStringList fields = line.split(',');
+      if (fields.size() == 1) {
+        station = fields[0];
+        continue;
+      }
+      if (!station.isEmpty()) typeInto(w.observationTable(), row, 0, station);
+      station.clear();
+      for (int c = 0; c < 3; ++c) typeInto(w.observationTable(), row, c + 1, fields[c]);
+      ++row;
+    }
+    QVERIFY2(w.session().marks().empty(), w.session().text().c_str());
+    QTest::mouseClick(w.findChild<QPushButton*>("NetworkCalculate"), Qt::LeftButton);
+    QVERIFY2(w.session().results(), qPrintable(w.status()));
+    const auto csv = commandCsv(KESTAVO_NET_COMMAND, write(dir, "same.txt", text));
+    for (const char* name : {"P1", "P2"}) {
+      const int r = rowNamed(w.pointResults(), name);
+      QVERIFY(r >= 0);
+      QCOMPARE(w.pointResults()->item(r, 2)->text(), shownMetres(csv.at(std::string("X.") + name)));
+      QCOMPARE(w.pointResults()->item(r, 3)->text(), shownMetres(csv.at(std::string("Y.") + name)));
+    }
+    // The text box shows the file the tables make.
+    QVERIFY(w.textBox()->toPlainText().contains("P1\nB,L,"));
+  }
+
+  void aRefusedFileShowsItsLineAndChangesNothing() {
+    QTemporaryDir dir;
+    NetworkWindow w(dir.filePath("network.txt"));
+    QVERIFY(w.openPath(write(dir, "good.txt", connectingTraverse(3))));
+    const std::string before = w.session().text();
+    QVERIFY(!w.openPath(write(dir, "bad.txt", "1,1,1\nK1,0,0\nS\nK1,Q,5\n")));
+    QVERIFY2(w.status().contains("bad.txt") && w.status().contains("第 4 行"), qPrintable(w.status()));
+    QCOMPARE(w.session().text(), before);
+    // A no to the question keeps the network too.
+    w.ask = [](const std::string&) { return false; };
+    QVERIFY(!w.openPath(write(dir, "other.txt", connectingTraverse(4))));
+    QCOMPARE(w.session().text(), before);
+  }
+
+  void theNetworkComesBackAfterARestartAndAnUnreadableCopyIsSetAside() {
+    QTemporaryDir dir;
+    const QString kept = dir.filePath("network.txt");
+    std::string text;
+    {
+      NetworkWindow first(kept);
+      QVERIFY(first.openPath(write(dir, "t.txt", connectingTraverse(3))));
+      first.session().editKnown(0, net::kKnownName, "A1");
+      text = first.session().text();
+    }
+    NetworkWindow second(kept);
+    QCOMPARE(second.session().text(), text);
+    QCOMPARE(second.knownTable()->item(0, 0)->text(), QStringLiteral("A1"));
+
+    write(dir, "network.txt", std::string("1,1,1\n\xFF\xFE\x81", 9));
+    NetworkWindow third(kept);
+    QVERIFY(!third.session().hasInput());
+    QVERIFY2(third.status().contains("无法读入"), qPrintable(third.status()));
+    QVERIFY(QFile::exists(kept + ".unreadable"));
+  }
+
+  void theWindowsFitTheScreen() {
+    QTemporaryDir dir;
+    NetworkWindow network(dir.filePath("network.txt"));
+    LevelWindow level(dir.filePath("level.txt"));
+    for (QWidget* w : {static_cast<QWidget*>(&network), static_cast<QWidget*>(&level)}) {
+      w->show();
+      QVERIFY(QTest::qWaitForWindowExposed(w));
+      QVERIFY2(w->width() <= kScreenWidth && w->height() + kFrameAllowance <= kScreenHeight,
+               qPrintable(QStringLiteral("%1 × %2").arg(w->width()).arg(w->height())));
+      QVERIFY(w->minimumSizeHint().width() <= kScreenWidth);
+      QVERIFY(w->minimumSizeHint().height() + kFrameAllowance <= kScreenHeight);
+    }
+  }
+
+  void aLevelNetworkCalculatedAsTheCommandDoes() {
+    QTemporaryDir dir;
+    const QString file = write(dir, "route.txt",
+                               "2,L\nBM1,100.000\nBM2,105.000\nBM1,P1,1.2345,1.2\nP1,P2,2.1000,0.8\nP2,BM2,1.6700,1.5\n");
+    LevelWindow w(dir.filePath("level.txt"));
+    QVERIFY(w.openPath(file));
+    QVERIFY(w.calculate());
+    const auto csv = commandCsv(KESTAVO_LEVEL_COMMAND, file);
+    QVERIFY2(w.status().contains(QString::fromStdString(csv.at("conclusion"))), qPrintable(w.status()));
+    const int p1 = rowNamed(w.pointResults(), "P1");
+    QVERIFY(p1 >= 0);
+    QCOMPARE(w.pointResults()->item(p1, 2)->text(), shownMetres(csv.at("H.P1")));
+    QVERIFY(!w.openPath(write(dir, "bad.txt", "2\nBM1,10\nBM1,P1,1.2,x\n")));
+    QVERIFY2(w.status().contains("第 3 行"), qPrintable(w.status()));
+  }
+};
+
+QTEST_MAIN(NetworkWindowTest)
+#include "network_window_test.moc"
