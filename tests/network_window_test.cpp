@@ -16,6 +16,8 @@
 #include <fstream>
 #include <map>
 
+#include "app/window/job_panel.h"
+#include "app/window/job_window.h"
 #include "app/window/level_window.h"
 #include "app/window/network_widgets.h"
 #include "app/window/network_window.h"
@@ -217,6 +219,24 @@ class NetworkWindowTest : public QObject {
     QVERIFY(!third.session().hasInput());
     QVERIFY2(third.status().contains("无法读入"), qPrintable(third.status()));
     QVERIFY(QFile::exists(kept + ".unreadable"));
+  }
+
+  void thePanelsButtonsOpenTheWindowsBesideTheJob() {
+    QTemporaryDir dir;
+    JobWindow job(dir.filePath("job.csv"));
+    job.panel().networkButton()->click();
+    job.panel().levelButton()->click();
+    auto* network = dynamic_cast<NetworkWindow*>(job.findChild<QWidget*>("NetworkWindow"));
+    auto* level = dynamic_cast<LevelWindow*>(job.findChild<QWidget*>("LevelWindow"));
+    QVERIFY(network && network->isVisible() && network->isWindow());
+    QVERIFY(level && level->isVisible() && level->isWindow());
+    // Kept beside the job: what is typed is in network.txt at once.
+    network->session().editText("2.5,2,2\n");
+    QFile kept(dir.filePath("network.txt"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("2.5,2,2\n"));
+    network->close();
+    level->close();
   }
 
   void theWindowsFitTheScreen() {
