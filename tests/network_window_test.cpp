@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QWheelEvent>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cstdio>
@@ -123,6 +124,12 @@ class NetworkWindowTest : public QObject {
     QVERIFY(p1 >= 0);
     QCOMPARE(w.pointResults()->item(p1, 2)->text(), shownMetres(csv.at("X.P1")));
     QCOMPARE(w.pointResults()->item(p1, 3)->text(), shownMetres(csv.at("Y.P1")));
+    // One notch of the wheel zooms the drawing in.
+    const double scale = w.drawing()->transform().m11();
+    QWheelEvent notch(QPointF(50, 50), QPointF(50, 50), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w.drawing()->viewport(), &notch);
+    QVERIFY(w.drawing()->transform().m11() > scale * 1.2);
     // The report shows the same conclusion and saves the command's CSV.
     NetworkReportDialog* report = w.openReport();
     QVERIFY(report);

@@ -83,6 +83,8 @@ SvgView::SvgView(QWidget* parent) : QGraphicsView(parent) {
 }
 
 void SvgView::show(const std::string& svg) {
+  if (svg == shown_ && (item_ != nullptr || svg.empty())) return;
+  shown_ = svg;
   scene()->clear();
   item_ = nullptr;
   if (svg.empty()) return;

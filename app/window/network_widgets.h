@@ -24,7 +24,8 @@ namespace kestavo::window {
 class SvgView : public QGraphicsView {
  public:
   explicit SvgView(QWidget* parent = nullptr);
-  // Shows `svg`; an empty text clears the view.
+  // Shows `svg`; an empty text clears the view. The same drawing again
+  // keeps the zoom and the place the user panned to.
   void show(const std::string& svg);
   bool showing() const { return item_ != nullptr; }
 
@@ -33,6 +34,7 @@ class SvgView : public QGraphicsView {
 
  private:
   QGraphicsSvgItem* item_ = nullptr;
+  std::string shown_;
 };
 
 // A command button that Enter in a cell does not press.
