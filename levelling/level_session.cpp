@@ -173,6 +173,7 @@ std::optional<std::string> LevelSession::open(std::string_view bytes, const std:
     return status_;
   }
   text_.clear();
+  fileName_ = fileName;
   editText(std::move(*text));
   status_ = "已打开 " + fileName + "：" + std::to_string(read.network->benchmarks.size()) + " 个已知高程点，" +
             std::to_string(read.network->lines.size()) + " 个高差观测。";
@@ -213,12 +214,13 @@ bool LevelSession::calculate() {
   }
   const std::string project = read.network->detail(NetworkDetail::Project);
   LevelReport report = buildLevelReport(std::move(*read.network), std::nullopt, localDateTime(), programVersion());
-  report.title = project.empty() ? kUntitled : project;
+  report.title = !project.empty() ? project : !fileName_.empty() ? fileName_ : kUntitled;
   if (!report.adjustment.adjusted()) {
     status_ = "平差未能完成：" + report.adjustment.problem;
     return false;
   }
   results_ = resultsOf(report);
+  results_->report = std::make_shared<const LevelReport>(std::move(report));
   results_->calculatedAt = localClockText();
   resultsEdited_ = false;
   status_ = "计算完成（" + results_->calculatedAt + "）。" + results_->conclusion;

@@ -7,12 +7,14 @@
 // user did.
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "levelling/level_network.h"
+#include "levelling/level_report.h"
 #include "network/session_results.h"
 
 namespace kestavo::level {
@@ -59,6 +61,8 @@ struct LevelResults {
   std::string csv;     // what kestavo-level --format csv writes
   std::string html;
   std::string plot;    // the schematic drawing, SVG
+  // The calculation kept whole, for the hand-over files.
+  std::shared_ptr<const LevelReport> report;
 };
 
 class LevelSession {
@@ -104,6 +108,7 @@ class LevelSession {
 
   LevelCells cells_;
   std::string text_;
+  std::string fileName_;  // of the file last opened
   std::vector<LevelMark> marks_;
   std::string status_;
   std::optional<LevelResults> results_;

@@ -173,6 +173,7 @@ std::optional<std::string> NetworkSession::open(std::string_view bytes, const st
     return status_;
   }
   text_.clear();
+  fileName_ = fileName;
   editText(std::move(*text));
   status_ = "已打开 " + fileName + "：" + std::to_string(read.network->known.size()) + " 个已知点，" +
             std::to_string(read.network->sets.size()) + " 个测站，" +
@@ -234,18 +235,25 @@ bool NetworkSession::calculate() {
     status_ = "平差未能完成：" + adjustment.message;
     return false;
   }
-  const NetworkAddenda addenda = networkAddenda(network, adjustment, grade);
-  const NetworkVerdict verdict = judgeNetwork(adjustment, grade, addenda.overLimits);
-  const std::string& project = network.detail(NetworkDetail::Project);
-  const NetworkReport report{network,         adjustment,       verdict, addenda, project.empty() ? kUntitled : project,
-                             localDateTime(), programVersion()};
-  results_ = networkResults(report);
+  NetworkAddenda addenda = networkAddenda(network, adjustment, grade);
+  NetworkVerdict verdict = judgeNetwork(adjustment, grade, addenda.overLimits);
+  auto calculated = std::make_shared<CalculatedNetwork>(
+      CalculatedNetwork{network, adjustment, std::move(verdict), std::move(addenda),
+                        title(), localDateTime(), programVersion()});
+  results_ = networkResults(calculated->report());
+  results_->calculated = std::move(calculated);
   results_->calculatedAt = localClockText();
   resultsEdited_ = false;
   plot_ = results_->plot;
   unplaced_.clear();
   status_ = "计算完成（" + results_->calculatedAt + "）。" + results_->conclusion;
   return true;
+}
+
+std::string NetworkSession::title() const {
+  const std::string& project = cells_.details[static_cast<int>(NetworkDetail::Project)];
+  if (!project.empty()) return project;
+  return fileName_.empty() ? kUntitled : fileName_;
 }
 
 std::optional<std::string> NetworkSession::resultsOutdated() const {
@@ -268,8 +276,7 @@ void NetworkSession::drawAsTyped() {
     unplaced_ = why;
     return;
   }
-  const std::string& project = read.network->detail(NetworkDetail::Project);
-  plot_ = networkPlotSvg(*read.network, placedOnly(*read.network, *start), project.empty() ? kUntitled : project);
+  plot_ = networkPlotSvg(*read.network, placedOnly(*read.network, *start), title());
 }
 
 }  // namespace kestavo::net

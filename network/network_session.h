@@ -94,9 +94,12 @@ class NetworkSession {
   void tablesEdited();  // after any edit of the cells
   void changed();       // the marks, the drawing and the kept copy follow
   void drawAsTyped();
+  // The report's title: the project's name, or the opened file's, or 控制网.
+  std::string title() const;
 
   NetworkCells cells_;
   std::string text_;
+  std::string fileName_;  // of the file last opened
   std::vector<CellMark> marks_;
   std::string status_;
   std::optional<NetworkResults> results_;

@@ -1,12 +1,25 @@
 #pragma once
 // A calculation's results as the window's tables show them, with the
 // report and the files it hands on, made once when it is calculated.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "network/network_sheet.h"
 
 namespace kestavo::net {
+
+// What a calculation made, kept whole, so that the report and the
+// hand-over files (workbook, drawing, coordinate file) can be written from
+// it later.
+struct CalculatedNetwork {
+  PlaneNetwork network;
+  NetworkAdjustment adjustment;
+  NetworkVerdict verdict;
+  NetworkAddenda addenda;
+  std::string title, when, version;
+  NetworkReport report() const { return {network, adjustment, verdict, addenda, title, when, version}; }
+};
 
 struct ResultTable {
   std::vector<std::string> header;
@@ -23,6 +36,7 @@ struct NetworkResults {
   std::string csv;           // what kestavo-net --format csv writes
   std::string html;          // the report
   std::string plot;          // the drawing, SVG
+  std::shared_ptr<const CalculatedNetwork> calculated;
 };
 
 // The tables, the report and its files; `title` the network's name.

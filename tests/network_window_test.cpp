@@ -50,17 +50,23 @@ QString write(const QTemporaryDir& dir, const char* name, const std::string& byt
   return path;
 }
 
-// The values of what a command writes as CSV for `path`, by key: the
-// value between the first comma and the last, its quotes undone.
-std::map<std::string, std::string> commandCsv(const char* command, const QString& path) {
-  std::map<std::string, std::string> values;
-  const std::string line = std::string(command) + " --format csv '" + path.toStdString() + "'";
+// What a command writes in `format` for the file at `path`.
+std::string commandOutput(const char* command, const char* format, const QString& path) {
+  const std::string line = std::string(command) + " --format " + format + " '" + path.toStdString() + "'";
   std::string out;
   if (FILE* pipe = popen(line.c_str(), "r")) {
     char piece[4096];
     for (std::size_t n; (n = fread(piece, 1, sizeof piece, pipe)) > 0;) out.append(piece, n);
     pclose(pipe);
   }
+  return out;
+}
+
+// The values of what a command writes as CSV for `path`, by key: the
+// value between the first comma and the last, its quotes undone.
+std::map<std::string, std::string> commandCsv(const char* command, const QString& path) {
+  std::map<std::string, std::string> values;
+  const std::string out = commandOutput(command, "csv", path);
   std::size_t start = 0;
   while (start < out.size()) {
     std::size_t end = out.find("\r\n", start);
@@ -137,6 +143,24 @@ class NetworkWindowTest : public QObject {
     QFile saved(dir.filePath("report.csv"));
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll().toStdString(), w.session().results()->csv);
+    // The hand-over files are the command's for the same file.
+    const struct {
+      int index;
+      const char* format;
+    } handOvers[] = {{1, "dxf"}, {2, "dat"}};
+    for (const auto& h : handOvers) {
+      const QString path = dir.filePath(QStringLiteral("report.%1").arg(h.format));
+      QVERIFY2(report->saveHandOverTo(h.index, path), qPrintable(report->status()));
+      QFile made(path);
+      QVERIFY(made.open(QIODevice::ReadOnly));
+      const std::string got = made.readAll().toStdString();
+      const std::string want = commandOutput(KESTAVO_NET_COMMAND, h.format, file);
+      QVERIFY2(got == want, h.format);
+    }
+    QVERIFY(report->saveHandOverTo(0, dir.filePath("report.xlsx")));
+    QFile book(dir.filePath("report.xlsx"));
+    QVERIFY(book.open(QIODevice::ReadOnly));
+    QVERIFY(book.read(2) == "PK");  // a zip, as every workbook
   }
 
   void aTraverseTypedIntoTheTablesGivesTheCommandsCoordinates() {

@@ -19,6 +19,7 @@
 #include "app/window/file_writing.h"
 #include "app/window/network_widgets.h"
 #include "levelling/level_file.h"
+#include "levelling/level_handover.h"
 #include "network/network_file.h"
 #include "network/session_cells.h"
 
@@ -257,7 +258,19 @@ NetworkReportDialog* LevelWindow::openReport() {
   if (!results) return nullptr;
   QString base = QString::fromStdString(session_.saveName());
   base.chop(4);  // ".txt"
-  auto* dialog = new NetworkReportDialog(QStringLiteral("水准网平差报告"), results->html, results->csv, base, this);
+  const std::shared_ptr<const level::LevelReport> report = results->report;
+  std::vector<HandOverSave> handOvers{
+      {"LevelSaveXlsx", QStringLiteral("保存 Excel…"), QStringLiteral("xlsx"),
+       [report] {
+         level::HandoverFile book = level::levelWorkbook(*report);
+         return std::pair(std::move(book.bytes), std::move(book.problem));
+       }},
+      {"LevelSaveDxf", QStringLiteral("保存 DXF…"), QStringLiteral("dxf"), [report] {
+         level::HandoverFile drawing = level::levelDrawing(*report);
+         return std::pair(std::move(drawing.bytes), std::move(drawing.problem));
+       }}};
+  auto* dialog = new NetworkReportDialog(QStringLiteral("水准网平差报告"), results->html, results->csv, base,
+                                         std::move(handOvers), this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->show();
   return dialog;

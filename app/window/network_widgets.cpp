@@ -144,8 +144,13 @@ void showCellTable(QTableWidget* table, const std::vector<std::vector<std::strin
 }
 
 NetworkReportDialog::NetworkReportDialog(const QString& title, std::string html, std::string csv,
-                                         const QString& baseName, QWidget* parent)
-    : QDialog(parent), html_(std::move(html)), csv_(std::move(csv)), baseName_(baseName) {
+                                         const QString& baseName, std::vector<HandOverSave> handOvers,
+                                         QWidget* parent)
+    : QDialog(parent),
+      html_(std::move(html)),
+      csv_(std::move(csv)),
+      handOvers_(std::move(handOvers)),
+      baseName_(baseName) {
   setObjectName(QStringLiteral("NetworkReport"));
   setWindowTitle(title);
   view_ = new QTextBrowser(this);
@@ -161,6 +166,18 @@ NetworkReportDialog::NetworkReportDialog(const QString& title, std::string html,
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(saveCsv);
   buttons->addWidget(saveHtml);
+  for (int i = 0; i < static_cast<int>(handOvers_.size()); ++i) {
+    const HandOverSave& h = handOvers_[i];
+    auto* save = new QPushButton(h.label, this);
+    save->setObjectName(QString::fromUtf8(h.objectName));
+    buttons->addWidget(save);
+    connect(save, &QPushButton::clicked, this, [this, i] {
+      const QString extension = handOvers_[i].extension;
+      const QString path = QFileDialog::getSaveFileName(this, handOvers_[i].label, baseName_ + "." + extension,
+                                                        QStringLiteral("*.%1").arg(extension));
+      if (!path.isEmpty()) saveHandOverTo(i, path);
+    });
+  }
   buttons->addWidget(status_, 1);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(view_, 1);
@@ -183,6 +200,15 @@ bool NetworkReportDialog::saveTo(const QString& path, const std::string& bytes, 
   status_->setText(problem.isEmpty() ? QStringLiteral("%1 已保存到 %2").arg(QString::fromUtf8(what), path)
                                      : QStringLiteral("%1 无法保存：%2").arg(QString::fromUtf8(what), problem));
   return problem.isEmpty();
+}
+
+bool NetworkReportDialog::saveHandOverTo(int index, const QString& path) {
+  const auto [bytes, problem] = handOvers_.at(index).make();
+  if (!problem.empty()) {
+    status_->setText(QString::fromStdString(problem));
+    return false;
+  }
+  return saveTo(path, bytes, handOvers_[index].extension.toUtf8().constData());
 }
 
 bool NetworkReportDialog::saveCsvTo(const QString& path) { return saveTo(path, csv_, "CSV"); }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "network/session_results.h"
 
@@ -59,11 +61,24 @@ void showResultTable(QTableWidget* table, const net::ResultTable& result);
 void showCellTable(QTableWidget* table, const std::vector<std::vector<std::string>>& rows,
                    const std::function<std::string(int, int)>& mark);
 
-// The report as HTML with 保存 CSV… and 保存 HTML…, and its status line.
+// A hand-over file the report window saves besides its CSV and HTML: its
+// button, the file's extension, and how it is made (bytes, or why none).
+struct HandOverSave {
+  const char* objectName;
+  QString label;      // "保存 Excel…"
+  QString extension;  // "xlsx"
+  std::function<std::pair<std::string, std::string>()> make;
+};
+
+// The report as HTML with 保存 CSV…, 保存 HTML… and the hand-over files'
+// saves, and its status line.
 class NetworkReportDialog : public QDialog {
  public:
   NetworkReportDialog(const QString& title, std::string html, std::string csv, const QString& baseName,
-                      QWidget* parent);
+                      std::vector<HandOverSave> handOvers, QWidget* parent);
+  // Writes hand-over file `index`; false, saying why, when it could not be
+  // made or written.
+  bool saveHandOverTo(int index, const QString& path);
   // Writes the file; false when it could not. The status line says which.
   bool saveCsvTo(const QString& path);
   bool saveHtmlTo(const QString& path);
@@ -72,6 +87,7 @@ class NetworkReportDialog : public QDialog {
  private:
   bool saveTo(const QString& path, const std::string& bytes, const char* what);
   std::string html_, csv_;
+  std::vector<HandOverSave> handOvers_;
   QString baseName_;
   QTextBrowser* view_;
   QLabel* status_;
