@@ -112,6 +112,7 @@ TEST(FigureAsNetwork, FiguresThatCannotBeWritten) {
       {Column::N1, "P,1", "逗号"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
     Figure f = figureOf(kRealFigures[0]);
     f[c.column] = c.value;
     std::string problem;
