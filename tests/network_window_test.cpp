@@ -147,7 +147,7 @@ class NetworkWindowTest : public QObject {
     const struct {
       int index;
       const char* format;
-    } handOvers[] = {{1, "dxf"}, {2, "dat"}};
+    } handOvers[] = {{2, "dxf"}, {3, "dat"}};
     for (const auto& h : handOvers) {
       const QString path = dir.filePath(QStringLiteral("report.%1").arg(h.format));
       QVERIFY2(report->saveHandOverTo(h.index, path), qPrintable(report->status()));
@@ -157,10 +157,18 @@ class NetworkWindowTest : public QObject {
       const std::string want = commandOutput(KESTAVO_NET_COMMAND, h.format, file);
       QVERIFY2(got == want, h.format);
     }
-    QVERIFY(report->saveHandOverTo(0, dir.filePath("report.xlsx")));
-    QFile book(dir.filePath("report.xlsx"));
-    QVERIFY(book.open(QIODevice::ReadOnly));
-    QVERIFY(book.read(2) == "PK");  // a zip, as every workbook
+    // The workbook a zip, as every workbook; the PDF a PDF.
+    const struct {
+      int index;
+      const char* name;
+      QByteArray start;
+    } others[] = {{0, "report.pdf", "%PDF"}, {1, "report.xlsx", "PK"}};
+    for (const auto& o : others) {
+      QVERIFY2(report->saveHandOverTo(o.index, dir.filePath(o.name)), qPrintable(report->status()));
+      QFile made(dir.filePath(o.name));
+      QVERIFY(made.open(QIODevice::ReadOnly));
+      QCOMPARE(made.read(o.start.size()), o.start);
+    }
   }
 
   void aTraverseTypedIntoTheTablesGivesTheCommandsCoordinates() {
@@ -296,6 +304,13 @@ class NetworkWindowTest : public QObject {
     const int p1 = rowNamed(w.pointResults(), "P1");
     QVERIFY(p1 >= 0);
     QCOMPARE(w.pointResults()->item(p1, 2)->text(), shownMetres(csv.at("H.P1")));
+    NetworkReportDialog* report = w.openReport();
+    QVERIFY(report);
+    QVERIFY(report->saveCsvTo(dir.filePath("level.csv")));
+    QFile saved(dir.filePath("level.csv"));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll().toStdString(), commandOutput(KESTAVO_LEVEL_COMMAND, "csv", file));
+    QVERIFY2(report->saveHandOverTo(0, dir.filePath("level.pdf")), qPrintable(report->status()));
     QVERIFY(!w.openPath(write(dir, "bad.txt", "2\nBM1,10\nBM1,P1,1.2,x\n")));
     QVERIFY2(w.status().contains("第 3 行"), qPrintable(w.status()));
   }

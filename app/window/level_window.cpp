@@ -20,6 +20,8 @@
 #include "app/window/network_widgets.h"
 #include "levelling/level_file.h"
 #include "levelling/level_handover.h"
+#include "levelling/level_sheet.h"
+#include "report/printed_sheets.h"
 #include "network/network_file.h"
 #include "network/session_cells.h"
 
@@ -260,6 +262,13 @@ NetworkReportDialog* LevelWindow::openReport() {
   base.chop(4);  // ".txt"
   const std::shared_ptr<const level::LevelReport> report = results->report;
   std::vector<HandOverSave> handOvers{
+      {"LevelExportPdf", QStringLiteral("导出 PDF…"), QStringLiteral("pdf"),
+       [report, plot = results->plot] {
+         const Sheet sheet = level::levelSheet(*report);
+         std::string bytes, why;
+         sheetsPdf({&sheet, 1}, {&plot, 1}, bytes, why);
+         return std::pair(std::move(bytes), std::move(why));
+       }},
       {"LevelSaveXlsx", QStringLiteral("保存 Excel…"), QStringLiteral("xlsx"),
        [report] {
          level::HandoverFile book = level::levelWorkbook(*report);

@@ -23,6 +23,7 @@
 #include "job/text_encoding.h"
 #include "network/network_file.h"
 #include "network/network_handover.h"
+#include "report/printed_sheets.h"
 
 namespace kestavo::window {
 namespace {
@@ -276,6 +277,13 @@ NetworkReportDialog* NetworkWindow::openReport() {
   base.chop(4);  // ".txt"
   const std::shared_ptr<const net::CalculatedNetwork> calculated = results->calculated;
   std::vector<HandOverSave> handOvers{
+      {"NetworkExportPdf", QStringLiteral("导出 PDF…"), QStringLiteral("pdf"),
+       [calculated, plot = results->plot] {
+         const Sheet sheet = net::networkSheet(calculated->report());
+         std::string bytes, why;
+         sheetsPdf({&sheet, 1}, {&plot, 1}, bytes, why);
+         return std::pair(std::move(bytes), std::move(why));
+       }},
       {"NetworkSaveXlsx", QStringLiteral("保存 Excel…"), QStringLiteral("xlsx"),
        [calculated] {
          net::HandoverFile book = net::networkWorkbook(calculated->report());
