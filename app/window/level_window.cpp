@@ -17,11 +17,9 @@
 #include <QVBoxLayout>
 
 #include "app/window/file_writing.h"
+#include "app/window/network_hand_overs.h"
 #include "app/window/network_widgets.h"
 #include "levelling/level_file.h"
-#include "levelling/level_handover.h"
-#include "levelling/level_sheet.h"
-#include "report/printed_sheets.h"
 #include "network/network_file.h"
 #include "network/session_cells.h"
 
@@ -260,26 +258,8 @@ NetworkReportDialog* LevelWindow::openReport() {
   if (!results) return nullptr;
   QString base = QString::fromStdString(session_.saveName());
   base.chop(4);  // ".txt"
-  const std::shared_ptr<const level::LevelReport> report = results->report;
-  std::vector<HandOverSave> handOvers{
-      {"LevelExportPdf", QStringLiteral("导出 PDF…"), QStringLiteral("pdf"),
-       [report, plot = results->plot] {
-         const Sheet sheet = level::levelSheet(*report);
-         std::string bytes, why;
-         sheetsPdf({&sheet, 1}, {&plot, 1}, bytes, why);
-         return std::pair(std::move(bytes), std::move(why));
-       }},
-      {"LevelSaveXlsx", QStringLiteral("保存 Excel…"), QStringLiteral("xlsx"),
-       [report] {
-         level::HandoverFile book = level::levelWorkbook(*report);
-         return std::pair(std::move(book.bytes), std::move(book.problem));
-       }},
-      {"LevelSaveDxf", QStringLiteral("保存 DXF…"), QStringLiteral("dxf"), [report] {
-         level::HandoverFile drawing = level::levelDrawing(*report);
-         return std::pair(std::move(drawing.bytes), std::move(drawing.problem));
-       }}};
   auto* dialog = new NetworkReportDialog(QStringLiteral("水准网平差报告"), results->html, results->csv, base,
-                                         std::move(handOvers), this);
+                                         levelHandOvers(results->report, results->plot), this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->show();
   return dialog;

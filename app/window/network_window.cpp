@@ -19,11 +19,9 @@
 #include <QVBoxLayout>
 
 #include "app/window/file_writing.h"
+#include "app/window/network_hand_overs.h"
 #include "app/window/network_widgets.h"
-#include "job/text_encoding.h"
 #include "network/network_file.h"
-#include "network/network_handover.h"
-#include "report/printed_sheets.h"
 
 namespace kestavo::window {
 namespace {
@@ -275,32 +273,8 @@ NetworkReportDialog* NetworkWindow::openReport() {
   if (!results) return nullptr;
   QString base = QString::fromStdString(session_.saveName());
   base.chop(4);  // ".txt"
-  const std::shared_ptr<const net::CalculatedNetwork> calculated = results->calculated;
-  std::vector<HandOverSave> handOvers{
-      {"NetworkExportPdf", QStringLiteral("导出 PDF…"), QStringLiteral("pdf"),
-       [calculated, plot = results->plot] {
-         const Sheet sheet = net::networkSheet(calculated->report());
-         std::string bytes, why;
-         sheetsPdf({&sheet, 1}, {&plot, 1}, bytes, why);
-         return std::pair(std::move(bytes), std::move(why));
-       }},
-      {"NetworkSaveXlsx", QStringLiteral("保存 Excel…"), QStringLiteral("xlsx"),
-       [calculated] {
-         net::HandoverFile book = net::networkWorkbook(calculated->report());
-         return std::pair(std::move(book.bytes), std::move(book.problem));
-       }},
-      {"NetworkSaveDxf", QStringLiteral("保存 DXF…"), QStringLiteral("dxf"),
-       [calculated] { return std::pair(net::networkDxf(calculated->report()), std::string()); }},
-      // GB18030, as CAD and survey programs on Chinese Windows read it.
-      {"NetworkSaveDat", QStringLiteral("保存坐标文件…"), QStringLiteral("dat"), [calculated] {
-         const net::HandoverFile lines = net::networkCoordinateFile(calculated->adjustment);
-         if (!lines.problem.empty()) return std::pair(std::string(), lines.problem);
-         auto converted = utf8ToGb18030(lines.bytes);
-         if (!converted) return std::pair(std::string(), std::string("点名无法写成 GB18030 编码，坐标文件没有保存。"));
-         return std::pair(std::move(*converted), std::string());
-       }}};
   auto* dialog = new NetworkReportDialog(QStringLiteral("控制网平差报告"), results->html, results->csv, base,
-                                         std::move(handOvers), this);
+                                         networkHandOvers(results->calculated, results->plot), this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->show();
   return dialog;
