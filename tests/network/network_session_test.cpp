@@ -196,6 +196,25 @@ TEST(NetworkSessionCalculation, CsvIsWhatTheCommandWritesForTheSameFile) {
     EXPECT_NE(expected.find(conclusion, at), std::string::npos) << conclusion;
     EXPECT_NE(session.status().find(conclusion), std::string::npos);
   }
+  // The traverse's closures as the table shows them: the CSV's to 0.1″ and 0.1 mm.
+  NetworkSession session;
+  ASSERT_FALSE(session.open(generatedFile(), "n.txt"));
+  ASSERT_TRUE(session.calculate());
+  const std::string csv = commandCsv(generatedFile());
+  const auto value = [&](const std::string& key) {
+    const auto at = csv.find("\r\n" + key + ",");
+    EXPECT_NE(at, std::string::npos) << key;
+    const auto start = at + key.size() + 3;
+    return std::stod(csv.substr(start, csv.find(',', start) - start));
+  };
+  const auto& closures = session.results()->closures.rows;
+  ASSERT_EQ(closures.size(), 1u);
+  EXPECT_EQ(closures[0][1], "附合导线");
+  char shown[32];
+  std::snprintf(shown, sizeof shown, "%.1f", value("trav.1.fb"));
+  EXPECT_EQ(closures[0][4], shown);
+  std::snprintf(shown, sizeof shown, "%.1f", value("trav.1.f"));
+  EXPECT_EQ(closures[0][5], shown);
 }
 #endif
 
