@@ -14,14 +14,13 @@
 
 #include "job/job_file.h"
 #include "job/text_encoding.h"
-#include "network/approximate.h"
+#include "network/network_calculation.h"
 #include "network/network_csv.h"
 #include "network/from_job.h"
 #include "network/network_file.h"
 #include "network/network_handover.h"
 #include "network/network_plot.h"
 #include "network/network_sheet.h"
-#include "network/plane_adjustment.h"
 #include "report/coordinate_file.h"
 #include "report/job_report.h"
 #include "report/report.h"
@@ -212,29 +211,16 @@ int main(int argc, char** argv) {
   if (!readAll(path, kMaxNetworkFileBytes, bytes)) return refuse("无法读取文件“" + path + "”。");
   NetworkFileRead read = readNetworkFile(bytes);
   if (!read.network) return refuse(baseName(path) + "：" + read.problem);
-  const PlaneNetwork& network = *read.network;
-
-  if (!grade) {
-    const std::string& own = network.detail(NetworkDetail::Grade);
-    if (!own.empty()) {
-      const auto named = traverseGradeNamed(own);
-      if (!named) return refuse(baseName(path) + "：文件中的等级“" + own + "”不是控制网的等级（三等、四等、一级、二级、三级）。");
-      grade = *named;
-    }
-  }
-
+  const std::string& project = read.network->detail(NetworkDetail::Project);
   std::string why;
-  const std::optional<Approximation> start = approximateCoordinates(network, why);
-  if (!start) return refuse(baseName(path) + "：" + why);
-  const NetworkAdjustment adjustment = adjustNetwork(network, *start);
-  if (!adjustment.converged)
-    return refuse(baseName(path) + "：平差未能完成：" + adjustment.message);
-
-  const NetworkAddenda addenda = networkAddenda(network, adjustment, grade);
-  const NetworkVerdict verdict = judgeNetwork(adjustment, grade, addenda.overLimits);
-  const std::string& project = network.detail(NetworkDetail::Project);
-  const NetworkReport report{network,  adjustment, verdict, addenda, project.empty() ? baseName(path) : project,
-                             localDateTime(), programVersion()};
+  const std::optional<CalculatedNetwork> calculated =
+      calculateNetwork(*read.network, grade, project.empty() ? baseName(path) : project, why);
+  if (!calculated) return refuse(baseName(path) + "：" + why);
+  const PlaneNetwork& network = calculated->network;
+  const NetworkAdjustment& adjustment = calculated->adjustment;
+  const NetworkVerdict& verdict = calculated->verdict;
+  const NetworkAddenda& addenda = calculated->addenda;
+  const NetworkReport report = calculated->report();
 
   std::string out;
   switch (format) {

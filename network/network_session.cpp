@@ -215,31 +215,13 @@ bool NetworkSession::calculate() {
     status_ = "没有计算：" + read.problem;
     return false;
   }
-  const PlaneNetwork& network = *read.network;
-  NetworkGrade grade;
-  if (const std::string& own = network.detail(NetworkDetail::Grade); !own.empty()) {
-    grade = traverseGradeNamed(own);
-    if (!grade) {
-      status_ = "没有计算：等级“" + own + "”不是控制网的等级（三等、四等、一级、二级、三级）。";
-      return false;
-    }
-  }
   std::string why;
-  const std::optional<Approximation> start = approximateCoordinates(network, why);
-  if (!start) {
+  std::optional<CalculatedNetwork> made = calculateNetwork(*read.network, std::nullopt, title(), why);
+  if (!made) {
     status_ = "没有计算：" + why;
     return false;
   }
-  const NetworkAdjustment adjustment = adjustNetwork(network, *start);
-  if (!adjustment.converged) {
-    status_ = "平差未能完成：" + adjustment.message;
-    return false;
-  }
-  NetworkAddenda addenda = networkAddenda(network, adjustment, grade);
-  NetworkVerdict verdict = judgeNetwork(adjustment, grade, addenda.overLimits);
-  auto calculated = std::make_shared<CalculatedNetwork>(
-      CalculatedNetwork{network, adjustment, std::move(verdict), std::move(addenda),
-                        title(), localDateTime(), programVersion()});
+  auto calculated = std::make_shared<CalculatedNetwork>(std::move(*made));
   results_ = networkResults(calculated->report());
   results_->calculated = std::move(calculated);
   results_->calculatedAt = localClockText();

@@ -8,6 +8,7 @@ add_library(kestavo_network_report STATIC
   network/network_sheet.cpp
   network/network_plot.cpp
   network/network_handover.cpp
+  network/network_calculation.cpp
 )
 target_link_libraries(kestavo_network_report PUBLIC kestavo_network_adjust kestavo_traverse kestavo_network_model
                                                     kestavo_report)

@@ -5,21 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "network/network_sheet.h"
+#include "network/network_calculation.h"
 
 namespace kestavo::net {
-
-// What a calculation made, kept whole, so that the report and the
-// hand-over files (workbook, drawing, coordinate file) can be written from
-// it later.
-struct CalculatedNetwork {
-  PlaneNetwork network;
-  NetworkAdjustment adjustment;
-  NetworkVerdict verdict;
-  NetworkAddenda addenda;
-  std::string title, when, version;
-  NetworkReport report() const { return {network, adjustment, verdict, addenda, title, when, version}; }
-};
 
 struct ResultTable {
   std::vector<std::string> header;
