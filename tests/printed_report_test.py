@@ -25,6 +25,8 @@ import ezdxf  # noqa: E402
 import openpyxl  # noqa: E402
 
 REPORT = sys.argv[1] if len(sys.argv) > 1 else "build/kestavo-report"
+# A build without Qt writes no PDF (kestavo-report says so and exits 2).
+PDF = (sys.argv[2] if len(sys.argv) > 2 else "pdf") == "pdf"
 SECTION_HEADING = re.compile(r"^([一二三四五六七八九十]+、|附录)")
 NAMES = ["黄家岭", "北山", "东岗", "西岗", "南坡", "石门", "青石", "上湾", "下湾"]
 
@@ -84,6 +86,7 @@ def pdf_pages(path):
     return pages
 
 
+@unittest.skipUnless(PDF, "kestavo-report built without Qt writes no PDF")
 class PrintedReportTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
