@@ -19,6 +19,7 @@
 #include "levelling/level_plot.h"
 #include "levelling/level_report.h"
 #include "levelling/level_sheet.h"
+#include "report/command_files.h"
 #include "report/coordinate_file.h"
 #include "report/job_report.h"
 #include "report/report.h"
@@ -52,53 +53,6 @@ int usage(const std::string& why) {
 int refuse(const std::string& why) {
   std::cerr << kProgram << ": " << why << "\n";
   return kUnusable;
-}
-
-// The file, or standard input for "-", up to `limit` bytes and one more,
-// so that a larger file is known to be larger without being held.
-bool readAll(const std::string& path, std::size_t limit, std::string& bytes) {
-  std::ifstream file;
-  std::istream* in = &std::cin;
-  if (path != "-") {
-    file.open(path, std::ios::binary);
-    if (!file) return false;
-    in = &file;
-  }
-  constexpr std::size_t kPiece = 1 << 16;
-  char piece[kPiece];
-  bytes.clear();
-  while (bytes.size() <= limit && *in) {
-    in->read(piece, static_cast<std::streamsize>(std::min(kPiece, limit + 1 - bytes.size())));
-    bytes.append(piece, static_cast<std::size_t>(in->gcount()));
-  }
-  return !in->bad();
-}
-
-// Writes `bytes` to a new file beside `path` that takes its place only once
-// every byte is on the disk: a failure leaves what was there.
-std::string writeAtomically(const std::string& path, const std::string& bytes) {
-  std::string temporary = path + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return "无法在“" + path + "”旁建立文件。";
-  fchmod(fd, 0644);
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
-  }
-  const bool whole = written == bytes.size() && fsync(fd) == 0;
-  if (close(fd) != 0 || !whole || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return "无法写入“" + path + "”。";
-  }
-  return {};
-}
-
-std::string baseName(const std::string& path) {
-  if (path == "-") return "标准输入";
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ if(NOT EMSCRIPTEN)
   target_link_libraries(kestavo_levelling_xlsx PUBLIC kestavo_levelling PRIVATE ${XLSXWRITER_LIBRARY})
 
   add_executable(kestavo-level levelling/level_main.cpp)
-  target_link_libraries(kestavo-level PRIVATE kestavo_levelling kestavo_levelling_xlsx)
+  target_link_libraries(kestavo-level PRIVATE kestavo_levelling kestavo_levelling_xlsx kestavo_command_files)
   # The printed report (PDF) where the build has its painter, which needs
   # Qt and is defined later in the top directory: looked for once it is done.
   function(kestavo_level_printing)
