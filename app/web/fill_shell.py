@@ -3,7 +3,10 @@
 
     fill_shell.py SHELL CELLS OUT
 
-SHELL holds <div id="cells"></div> once; OUT is SHELL with CELLS inside it.
+SHELL holds <div id="cells"></div> once; OUT is SHELL with CELLS inside it,
+and without what a phone need not load: the lines' indentation, blank lines
+and the script's whole-line comments (the shell has no <pre> or <textarea>,
+and no string or template that spans lines).
 """
 import sys
 
@@ -12,6 +15,8 @@ with open(shell_path, encoding="utf-8") as f:
     shell = f.read()
 with open(cells_path, encoding="utf-8") as f:
     cells = f.read()
+lines = (line.strip() for line in shell.split("\n"))
+shell = "\n".join(line for line in lines if line and not line.startswith("//")) + "\n"
 slot = '<div id="cells"></div>'
 if shell.count(slot) != 1:
     sys.exit("fill_shell.py: the shell has no single " + slot)
