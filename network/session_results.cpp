@@ -64,7 +64,9 @@ ResultTable closureTable(const std::vector<ReportQuantity>& rows) {
     const int k = std::stoi(rest.substr(0, dot));
     (check ? checks : routes)[k][rest.substr(dot + 1)] = q.value;
   }
-  for (auto& [k, r] : routes) {
+  for (auto& route : routes) {
+    const int k = route.first;
+    auto& r = route.second;  // a name a lambda may capture, as a structured binding is not in C++20
     const auto shown = [&](const char* name, int decimals) {
       const auto found = r.find(name);
       return found == r.end() ? std::string("—") : fixedText(std::stod(found->second), decimals);
