@@ -919,12 +919,21 @@ class ReportPageTest(unittest.TestCase):
             path = os.path.join(self.folder, name)
             p.wait(lambda: os.path.exists(path) and os.path.getsize(path) > 0 and name in p.js(
                 "return document.getElementById('JobStatus').textContent"), name)
-        want = subprocess.run([REPORT, "--format", "dat", "--encoding", "utf-8", self.job],
+        # The page judges the figures by the grade chosen above, as the
+        # command does with it: a figure that does not pass is left out.
+        want = subprocess.run([REPORT, "--format", "dat", "--encoding", "utf-8", "--grade", "三等", self.job],
                               capture_output=True).stdout
         with open(os.path.join(self.folder, "kestavo-report.dat"), "rb") as f:
             self.assertEqual(f.read(), want)
         drawing = ezdxf.readfile(os.path.join(self.folder, "kestavo-report.dxf"))
-        self.assertEqual(len(drawing.modelspace().query("POINT")), 12)
+        # Each point a symbol inserted where the command's drawing has it.
+        command_dxf = os.path.join(self.folder, "command.dxf")
+        subprocess.run([REPORT, "--format", "dxf", "--grade", "三等", "-o", command_dxf, self.job],
+                       capture_output=True)
+        def inserts(d):
+            return sorted((round(e.dxf.insert.x, 3), round(e.dxf.insert.y, 3)) for e in d.modelspace().query("INSERT"))
+        self.assertTrue(inserts(drawing))
+        self.assertEqual(inserts(drawing), inserts(ezdxf.readfile(command_dxf)))
         got_rows = downloaded().decode("utf-8").split("\r\n")
         for got, want in zip(got_rows, expected.decode("utf-8").split("\r\n")[:-1]):
             g, w = got.split(",", 3), want.split(",", 3)
