@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "network/portable_math.h"
+
 namespace kestavo::net {
 namespace {
 
@@ -12,7 +14,7 @@ const double kMinimumCutSine = std::sin(kMinimumCutDegrees * std::numbers::pi / 
 }  // namespace
 
 double azimuthBetween(PlanePoint from, PlanePoint to) {
-  const double a = std::atan2(to.y - from.y, to.x - from.x);
+  const double a = portableAtan2(to.y - from.y, to.x - from.x);
   return a < 0 ? a + kTurn : a;
 }
 
@@ -23,7 +25,7 @@ double wrappedRadians(double angle) {
   return a;
 }
 
-double distanceBetween(PlanePoint a, PlanePoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
+double distanceBetween(PlanePoint a, PlanePoint b) { return portableHypot(b.x - a.x, b.y - a.y); }
 
 PlanePoint polarPoint(PlanePoint from, double azimuth, double distance) {
   return {from.x + distance * std::cos(azimuth), from.y + distance * std::sin(azimuth)};
@@ -57,7 +59,7 @@ std::optional<PlanePoint> resection(const std::array<PlanePoint, 3>& q, const st
   PlanePoint o12, o23;
   if (!centre(q[0], q[1], r[1] - r[0], o12) || !centre(q[1], q[2], r[2] - r[1], o23)) return std::nullopt;
   const double ux = o23.x - o12.x, uy = o23.y - o12.y;
-  const double length = std::hypot(ux, uy);
+  const double length = portableHypot(ux, uy);
   const double radius = distanceBetween(o12, q[1]);
   // Centres this close put the four points on nearly one circle.
   constexpr double kDangerRatio = 0.02;

@@ -4,6 +4,8 @@
 #include <limits>
 #include <numbers>
 
+#include "network/portable_math.h"
+
 namespace kestavo::net {
 namespace {
 
@@ -27,7 +29,7 @@ double wrapHalf(double degrees) {
 double radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
 double azimuth(const PlanePoint& from, const PlanePoint& to) {
-  return wrap360(std::atan2(to.y - from.y, to.x - from.x) * 180 / std::numbers::pi);
+  return wrap360(portableAtan2(to.y - from.y, to.x - from.x) * 180 / std::numbers::pi);
 }
 
 PlanePoint knownAt(const PlaneNetwork& network, const std::string& name) {
@@ -76,7 +78,7 @@ void setLinear(RouteClosure& c, const Carried& carried, PlanePoint closesOn) {
   c.end = closesOn;
   c.fx = (carried.end.x - closesOn.x) * kMmPerMetre;
   c.fy = (carried.end.y - closesOn.y) * kMmPerMetre;
-  c.f = std::hypot(c.fx, c.fy);
+  c.f = portableHypot(c.fx, c.fy);
   c.N = c.f == 0 ? std::numeric_limits<double>::infinity() : std::floor(c.length * kMmPerMetre / c.f);
 }
 

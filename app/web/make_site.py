@@ -6,13 +6,14 @@
 SITE_FOLDER gets index.html (the page, with its manifest, its service
 worker registered, and a security policy that allows connections to the
 site's own origin alone), kestavo.wasm (the program, which the single file
-holds inside: here a file of its own, so that the page shows at once and
+holds inside compressed: here a file of its own, as it is, so that the page shows at once and
 the browser compiles the program as it arrives, off the page's thread),
 manifest.webmanifest and sw.js, a service worker that keeps every file of
 the site for working offline. The icons icon-192.png and icon-512.png are
 made beside them by the build.
 """
 import base64
+import gzip
 import hashlib
 import json
 import os
@@ -26,7 +27,9 @@ FILES = ["./", "index.html", "kestavo.wasm", "manifest.webmanifest", "icon-192.p
 WASM = "kestavo.wasm"
 # The program inside the single file, and how the single file instantiates it.
 EMBEDDED = re.compile(r'wasmBinaryFile\s*=\s*"data:application/octet-stream;base64,([A-Za-z0-9+/=]+)"')
-INSTANTIATE = "WebAssembly.instantiate(tryParseAsDataURI(wasmBinaryFile), imports)"
+INSTANTIATE = ('new Response(new Blob([tryParseAsDataURI(wasmBinaryFile)]).stream()'
+               '.pipeThrough(new DecompressionStream("gzip"))).arrayBuffer()'
+               '.then((program) => WebAssembly.instantiate(program, imports))')
 # The site's: fetched once the page has painted (so that the table shows
 # first), compiled while it downloads; a server that does not call it
 # application/wasm still gets it compiled, from its bytes.
@@ -100,7 +103,7 @@ def main():
     embedded = EMBEDDED.findall(page)
     if len(embedded) != 1 or page.count(INSTANTIATE) != 1:
         sys.exit("make_site.py: the page has no single embedded program or way of instantiating it")
-    wasm = base64.b64decode(embedded[0])
+    wasm = gzip.decompress(base64.b64decode(embedded[0]))
     page = EMBEDDED.sub('wasmBinaryFile="%s"' % WASM, page).replace(INSTANTIATE, STREAMING)
     os.makedirs(site, exist_ok=True)
     with open(os.path.join(site, WASM), "wb") as f:

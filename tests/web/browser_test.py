@@ -1384,10 +1384,8 @@ WEBKIT_DRIVER = "/usr/bin/WebKitWebDriver"
 WEBKIT_BROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 
 
-@unittest.skipUnless(os.path.exists(WEBKIT_DRIVER), "webkit2gtk-driver is not installed")
-class WebKitTest(unittest.TestCase):
-    """The same page in WebKit, the engine of every iPhone browser: the
-    dialogs, the table route and the phone view give the window's texts.
+class WebKitDriver:
+    """WebKit, the engine of every iPhone browser, for a test class.
     WebKitWebDriver needs an X server; its window cannot be narrower than
     about 450 px, so the phone is a 390 × 844 frame holding the page."""
 
@@ -1443,6 +1441,12 @@ class WebKitTest(unittest.TestCase):
         page = Page(self.driver, self.address + "kestavo.html")
         page.js("localStorage.clear()")
         return Page(self.driver, self.address + "kestavo.html")
+
+
+@unittest.skipUnless(os.path.exists(WEBKIT_DRIVER), "webkit2gtk-driver is not installed")
+class WebKitTest(WebKitDriver, unittest.TestCase):
+    """The same page in WebKit: the dialogs, the table route and the phone
+    view give the window's texts."""
 
     def calculate_from_table(self, page, values):
         for cell, value in zip(CELLS, values):

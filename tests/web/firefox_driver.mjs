@@ -9,7 +9,10 @@
 // size and presses 按表计算; {"kind": "book", "readings": [[L, R], ...],
 // "width": 390, "height": 844} opens 手簿… and types the first round at
 // station A with key presses, reporting what the view shows once the last
-// row is reduced.
+// row is reduced; {"kind": "file", "view": "Network", "name": ..., "base64":
+// ..., "width": ..., "height": ...} opens 控制网… (or 水准网… for "Level"),
+// chooses the file through the view's file input, calculates, and reports
+// the bytes the CSV download hands the browser (base64) and the status.
 import { readFileSync } from "node:fs";
 import puppeteer from "puppeteer-core";
 
@@ -47,6 +50,25 @@ const shown = (page) => page.evaluate(() => {
   };
 });
 
+// A file chosen in the input `id`, as the file chooser hands it over.
+function chooseFile(id, name, base64) {
+  const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+  const chosen = new DataTransfer();
+  chosen.items.add(new File([bytes], name));
+  const input = document.getElementById(id);
+  input.files = chosen.files;
+  input.dispatchEvent(new Event("change"));
+}
+
+// What the page hands the browser to download, kept as base64 in window.captured.
+function captureDownloads() {
+  Kestavo.download = (name, bytes) => {
+    let text = "";
+    for (let i = 0; i < bytes.length; i += 4096) text += String.fromCharCode(...bytes.subarray(i, i + 4096));
+    window.captured = { name, base64: btoa(text) };
+  };
+}
+
 const out = [];
 for (const run of runs) {
   const page = await open(run.width || 1280, run.height || 900);
@@ -75,6 +97,22 @@ for (const run of runs) {
     }
     await page.waitForFunction((n) => document.getElementById("BookMean" + n).textContent !== "",
       { timeout: 20000 }, run.readings.length);
+  } else if (run.kind === "file") {
+    await page.click("#" + run.view);
+    await page.evaluate(chooseFile, run.view + "File", run.name, run.base64);
+    await page.waitForFunction((id, name) => document.getElementById(id).textContent.includes(name),
+      { timeout: 20000 }, run.view + "Status", run.name);
+    await page.click(`#${run.view}Calculate`);
+    await page.waitForFunction((id) => document.querySelector(`#${id} tbody tr`), { timeout: 20000 },
+      run.view === "Network" ? "NetworkPointResults" : "LevelPointResults");
+    await page.evaluate(captureDownloads);
+    await page.click(`#${run.view}DownloadCsv`);
+    await page.waitForFunction(() => window.captured, { timeout: 20000 });
+    out.push({ csv: await page.evaluate(() => window.captured.base64),
+               status: await page.evaluate((id) => document.getElementById(id).textContent, run.view + "Status"),
+               scrollWidth: await page.evaluate(() => document.documentElement.scrollWidth) });
+    await page.close();
+    continue;
   } else {
     for (const [i, value] of run.values.entries())
       await page.evaluate((id, text) => {
