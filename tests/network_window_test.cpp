@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QWheelEvent>
@@ -105,10 +106,30 @@ void typeInto(QTableWidget* table, int row, int column, const QString& text) {
   QTest::keyClicks(editor, text.mid(1));
   QTest::keyClick(editor, Qt::Key_Return);
   // The item view commits an editor's text on Enter at the next turn of the event loop.
-  QTest::qWaitFor([&] { return table->item(row, column) && table->item(row, column)->text() == text; });
+  // A cell that never takes the text fails the comparison that follows.
+  const bool committed =
+      QTest::qWaitFor([&] { return table->item(row, column) && table->item(row, column)->text() == text; });
+  if (!committed) qWarning("cell (%d, %d) did not take its text", row, column);
 }
 
 }  // namespace
+
+// The pages of a PDF file, as its page objects count them (0 when unreadable).
+int pdfPages(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray pdf = file.readAll();
+  return static_cast<int>(pdf.count("/Type /Page") - pdf.count("/Type /Pages"));
+}
+
+// What 打印… sends to a printer, caught as a PDF: its pages.
+int printedPages(NetworkReportDialog* report, const QString& path) {
+  {
+    QPdfWriter printer(path);
+    if (!report->printTo(printer)) return -1;
+  }
+  return pdfPages(path);
+}
 
 class NetworkWindowTest : public QObject {
   Q_OBJECT
@@ -169,6 +190,9 @@ class NetworkWindowTest : public QObject {
       QVERIFY(made.open(QIODevice::ReadOnly));
       QCOMPARE(made.read(o.start.size()), o.start);
     }
+    // 打印… paints the pages the PDF holds.
+    QVERIFY(pdfPages(dir.filePath("report.pdf")) > 0);
+    QCOMPARE(printedPages(report, dir.filePath("printed.pdf")), pdfPages(dir.filePath("report.pdf")));
   }
 
   void aTraverseTypedIntoTheTablesGivesTheCommandsCoordinates() {
@@ -311,6 +335,8 @@ class NetworkWindowTest : public QObject {
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll().toStdString(), commandOutput(KESTAVO_LEVEL_COMMAND, "csv", file));
     QVERIFY2(report->saveHandOverTo(0, dir.filePath("level.pdf")), qPrintable(report->status()));
+    QVERIFY(pdfPages(dir.filePath("level.pdf")) > 0);
+    QCOMPARE(printedPages(report, dir.filePath("printed.pdf")), pdfPages(dir.filePath("level.pdf")));
     QVERIFY(!w.openPath(write(dir, "bad.txt", "2\nBM1,10\nBM1,P1,1.2,x\n")));
     QVERIFY2(w.status().contains("第 3 行"), qPrintable(w.status()));
   }

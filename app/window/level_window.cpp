@@ -259,7 +259,8 @@ NetworkReportDialog* LevelWindow::openReport() {
   QString base = QString::fromStdString(session_.saveName());
   base.chop(4);  // ".txt"
   auto* dialog = new NetworkReportDialog(QStringLiteral("水准网平差报告"), results->html, results->csv, base,
-                                         levelHandOvers(results->report, results->plot), this);
+                                         levelHandOvers(results->report, results->plot),
+                                         levelPrinting(results->report, results->plot), this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->show();
   return dialog;

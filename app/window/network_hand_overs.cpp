@@ -56,4 +56,18 @@ std::vector<HandOverSave> levelHandOvers(std::shared_ptr<const level::LevelRepor
        }}};
 }
 
+PaintReport networkPrinting(std::shared_ptr<const net::CalculatedNetwork> calculated, std::string plot) {
+  return [calculated, plot](QPagedPaintDevice& device, std::string& why) {
+    const Sheet sheet = net::networkSheet(calculated->report());
+    return paintSheets({&sheet, 1}, {&plot, 1}, device, why);
+  };
+}
+
+PaintReport levelPrinting(std::shared_ptr<const level::LevelReport> report, std::string plot) {
+  return [report, plot](QPagedPaintDevice& device, std::string& why) {
+    const Sheet sheet = level::levelSheet(*report);
+    return paintSheets({&sheet, 1}, {&plot, 1}, device, why);
+  };
+}
+
 }  // namespace kestavo::window

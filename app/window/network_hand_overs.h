@@ -1,7 +1,8 @@
 #pragma once
 // What the networks' report windows hand over besides the CSV and HTML:
 // the printed report as PDF, the workbook, the CAD drawing and (for a
-// plane network) the coordinate file, each made as the commands make it.
+// plane network) the coordinate file, each made as the commands make it,
+// and the printed pages.
 #include <memory>
 #include <vector>
 
@@ -14,5 +15,9 @@ namespace kestavo::window {
 std::vector<HandOverSave> networkHandOvers(std::shared_ptr<const net::CalculatedNetwork> calculated,
                                            std::string plot);
 std::vector<HandOverSave> levelHandOvers(std::shared_ptr<const level::LevelReport> report, std::string plot);
+
+// The printed report's pages, the same as its PDF's.
+PaintReport networkPrinting(std::shared_ptr<const net::CalculatedNetwork> calculated, std::string plot);
+PaintReport levelPrinting(std::shared_ptr<const level::LevelReport> report, std::string plot);
 
 }  // namespace kestavo::window

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -145,11 +147,12 @@ void showCellTable(QTableWidget* table, const std::vector<std::vector<std::strin
 
 NetworkReportDialog::NetworkReportDialog(const QString& title, std::string html, std::string csv,
                                          const QString& baseName, std::vector<HandOverSave> handOvers,
-                                         QWidget* parent)
+                                         PaintReport paint, QWidget* parent)
     : QDialog(parent),
       html_(std::move(html)),
       csv_(std::move(csv)),
       handOvers_(std::move(handOvers)),
+      paint_(std::move(paint)),
       baseName_(baseName) {
   setObjectName(QStringLiteral("NetworkReport"));
   setWindowTitle(title);
@@ -163,7 +166,17 @@ NetworkReportDialog::NetworkReportDialog(const QString& title, std::string html,
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("NetworkReportStatus"));
   status_->setTextFormat(Qt::PlainText);
+  auto* print = new QPushButton(QStringLiteral("打印…"), this);
+  print->setObjectName(QStringLiteral("NetworkReportPrint"));
+  connect(print, &QPushButton::clicked, this, [this] {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("打印报告"));
+    if (dialog.exec() == QDialog::Accepted) printTo(printer);
+  });
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(print);
   buttons->addWidget(saveCsv);
   buttons->addWidget(saveHtml);
   for (int i = 0; i < static_cast<int>(handOvers_.size()); ++i) {
@@ -209,6 +222,13 @@ bool NetworkReportDialog::saveHandOverTo(int index, const QString& path) {
     return false;
   }
   return saveTo(path, bytes, handOvers_[index].extension.toUtf8().constData());
+}
+
+bool NetworkReportDialog::printTo(QPagedPaintDevice& device) {
+  std::string why;
+  const bool printed = paint_(device, why);
+  status_->setText(printed ? QStringLiteral("报告已送往打印机。") : QStringLiteral("无法打印报告：%1").arg(QString::fromStdString(why)));
+  return printed;
 }
 
 bool NetworkReportDialog::saveCsvTo(const QString& path) { return saveTo(path, csv_, "CSV"); }

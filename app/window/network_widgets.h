@@ -3,6 +3,7 @@
 // zoom and drag to pan, a result table, a cell table that shows its marks,
 // the report with its two saves, and the copy kept beside the job.
 #include <QDialog>
+#include <QPagedPaintDevice>
 #include <QGraphicsView>
 #include <QString>
 #include <functional>
@@ -70,12 +71,18 @@ struct HandOverSave {
   std::function<std::pair<std::string, std::string>()> make;
 };
 
-// The report as HTML with 保存 CSV…, 保存 HTML… and the hand-over files'
-// saves, and its status line.
+// The report's printed pages on a device set to A4; false, with why, when
+// they cannot be painted.
+using PaintReport = std::function<bool(QPagedPaintDevice& device, std::string& why)>;
+
+// The report as HTML with 打印…, 保存 CSV…, 保存 HTML… and the hand-over
+// files' saves, and its status line.
 class NetworkReportDialog : public QDialog {
  public:
   NetworkReportDialog(const QString& title, std::string html, std::string csv, const QString& baseName,
-                      std::vector<HandOverSave> handOvers, QWidget* parent);
+                      std::vector<HandOverSave> handOvers, PaintReport paint, QWidget* parent);
+  // The printed pages on `device` (a printer, or a PDF writer in tests).
+  bool printTo(QPagedPaintDevice& device);
   // Writes hand-over file `index`; false, saying why, when it could not be
   // made or written.
   bool saveHandOverTo(int index, const QString& path);
@@ -88,6 +95,7 @@ class NetworkReportDialog : public QDialog {
   bool saveTo(const QString& path, const std::string& bytes, const char* what);
   std::string html_, csv_;
   std::vector<HandOverSave> handOvers_;
+  PaintReport paint_;
   QString baseName_;
   QTextBrowser* view_;
   QLabel* status_;

@@ -274,7 +274,8 @@ NetworkReportDialog* NetworkWindow::openReport() {
   QString base = QString::fromStdString(session_.saveName());
   base.chop(4);  // ".txt"
   auto* dialog = new NetworkReportDialog(QStringLiteral("控制网平差报告"), results->html, results->csv, base,
-                                         networkHandOvers(results->calculated, results->plot), this);
+                                         networkHandOvers(results->calculated, results->plot),
+                                         networkPrinting(results->calculated, results->plot), this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->show();
   return dialog;
