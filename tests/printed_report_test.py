@@ -180,6 +180,14 @@ class WorkbookTest(unittest.TestCase):
                          for c in range(1, sheet.max_column + 1))
             self.assertEqual(setup.orientation, "landscape" if widths > 90 else "portrait", sheet.title)
 
+    def test_every_sheet_heads_with_every_detail_of_the_job(self):
+        labels = ["项目名称", "坐标系统", "仪器型号及编号", "观测者", "观测日期", "计算者", "检查者", "审核者"]
+        for sheet in self.book:
+            rows = list(sheet.iter_rows(values_only=True))
+            # The grade is each figure's own, in the table.
+            self.assertEqual([row[:2] for row in rows[:9]],
+                             list(zip(labels, handover_job.DETAILS[:8])) + [(None, None)], sheet.title)
+
     def test_each_point_once_known_first_marked(self):
         sheet = self.book["成果表"]
         rows = list(sheet.iter_rows())
