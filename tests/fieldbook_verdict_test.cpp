@@ -1,7 +1,9 @@
 // What the field book tells the engineer and the checker: which round to
 // observe again (the slipped one, the odd one out, or one more round), a
 // better instrument than the table lists held to the 2″ row, the largest
-// values as computed, and the book's findings in the report's conclusion.
+// values as computed, the book's findings in the report's conclusion; and
+// at its edges: a station of one round, a point named as its role, the
+// angles 填入角度 cannot fill yet.
 #include <gtest/gtest.h>
 
 #include <cmath>
