@@ -387,5 +387,100 @@ TEST(FieldBookSessionTest, TypedFilledKeptAndRestored) {
   EXPECT_NE(keptJob.find("52.00021"), std::string::npos);
 }
 
+// A book that names every station and every target by its point's name
+// (none by its role) puts each reading at its own station and target.
+TEST(FieldBookFileTest, PointNamesEverywhereReadAtTheirStations) {
+  Job job;
+  job.figures.resize(1);
+  Figure& f = job.figures[0];
+  // The prompts' order: N1 P1, N2 B, N3 P2, N4 A.
+  f[Column::N1] = "西岭";
+  f[Column::N2] = "北山";
+  f[Column::N3] = "南岗";
+  f[Column::N4] = "东山";
+  // Each station's first reading tells it apart: 1°, 2°, 3°, 4° for A, P1, B, P2.
+  const std::string text =
+      "figure,station,round,target,L,R\r\n"
+      "1,东山,1,西岭,1.0000,181.0000\r\n1,东山,1,北山,11.0000,191.0000\r\n1,东山,1,南岗,21.0000,201.0000\r\n"
+      "1,西岭,1,北山,2.0000,182.0000\r\n1,西岭,1,南岗,12.0000,192.0000\r\n1,西岭,1,东山,22.0000,202.0000\r\n"
+      "1,北山,1,南岗,3.0000,183.0000\r\n1,北山,1,东山,13.0000,193.0000\r\n1,北山,1,西岭,23.0000,203.0000\r\n"
+      "1,南岗,1,东山,4.0000,184.0000\r\n1,南岗,1,西岭,14.0000,194.0000\r\n1,南岗,1,北山,24.0000,204.0000\r\n";
+  const FieldBookRead read = readFieldBook(text, job);
+  ASSERT_TRUE(read.books) << read.problem;
+  FigureBook expected;
+  expected[Role::A] = {{{{Role::P1, "1.0000", "181.0000"}, {Role::B, "11.0000", "191.0000"}, {Role::P2, "21.0000", "201.0000"}}}};
+  expected[Role::P1] = {{{{Role::B, "2.0000", "182.0000"}, {Role::P2, "12.0000", "192.0000"}, {Role::A, "22.0000", "202.0000"}}}};
+  expected[Role::B] = {{{{Role::P2, "3.0000", "183.0000"}, {Role::A, "13.0000", "193.0000"}, {Role::P1, "23.0000", "203.0000"}}}};
+  expected[Role::P2] = {{{{Role::A, "4.0000", "184.0000"}, {Role::P1, "14.0000", "194.0000"}, {Role::B, "24.0000", "204.0000"}}}};
+  for (Role r : kRoles) EXPECT_EQ((*read.books)[0][r], expected[r]) << roleName(r);
+}
+
+// Figure and round numbers that cannot be, 0 among them, refuse the file
+// naming the line and the column; nothing of it is taken.
+TEST(FieldBookFileTest, ImpossibleFigureAndRoundNumbersAreRefused) {
+  Job job;
+  job.figures.resize(2);
+  const std::string good = "figure,station,round,target,L,R\n1,A,1,P1,0,180\n1,A,1,B,52,232\n1,A,1,P2,87,267\n";
+  struct Case {
+    const char* figure;
+    const char* round;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"0", "2", "第 5 行第 1 列（figure）“0”不是作业中图形的行号（1 到 2）"},
+      {"3", "2", "第 5 行第 1 列（figure）“3”不是作业中图形的行号（1 到 2）"},
+      {"-1", "2", "第 5 行第 1 列（figure）“-1”"},
+      {"1.5", "2", "第 5 行第 1 列（figure）“1.5”"},
+      {"", "2", "第 5 行第 1 列（figure）“”"},
+      {"1", "0", "第 5 行第 3 列（round）“0”不是测回号（1 到 999）"},
+      {"1", "1000", "第 5 行第 3 列（round）“1000”不是测回号"},
+      {"1", "-2", "第 5 行第 3 列（round）“-2”"},
+      {"1", "2.0", "第 5 行第 3 列（round）“2.0”"},
+      {"1", "", "第 5 行第 3 列（round）“”"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = good + c.figure + ",A," + c.round + ",P1,0,180\n";
+    const FieldBookRead read = readFieldBook(text, job);
+    EXPECT_FALSE(read.books) << c.figure << "/" << c.round;
+    EXPECT_NE(read.problem.find(c.says), std::string::npos) << c.figure << "/" << c.round << ": " << read.problem;
+  }
+  // The largest that can be, read.
+  const FieldBookRead last = readFieldBook(good + "2,A,999,P1,0,180\n2,A,999,B,52,232\n2,A,999,P2,87,267\n", job);
+  ASSERT_TRUE(last.books) << last.problem;
+  EXPECT_EQ((*last.books)[1][Role::A].size(), 1u);
+}
+
+// Leaving a station drops only the empty rounds at its end: an empty round
+// before a typed one stays, so that every round keeps the paper book's
+// number, in the view and in the file.
+TEST(FieldBookSessionTest, LeavingAStationKeepsTheRoundsNumbers) {
+  JobSession session;
+  std::string keptBook;
+  session.setBookStore([&](const std::string& text) { keptBook = text; });
+  EXPECT_EQ(session.enterStation(Role::A), 0);
+  session.editReading(Role::A, 0, 0, false, "0.0006");
+  EXPECT_EQ(session.nextRound(Role::A, 0), 1);  // round 2 left empty on paper too
+  EXPECT_EQ(session.nextRound(Role::A, 1), 2);
+  session.editReading(Role::A, 2, 0, false, "120.0010");
+  EXPECT_EQ(session.nextRound(Role::A, 2), 3);
+  EXPECT_EQ(session.nextRound(Role::A, 3), 4);
+  session.leaveStation(Role::A);
+  const auto& rounds = session.figure().book[Role::A];
+  ASSERT_EQ(rounds.size(), 3u);
+  EXPECT_EQ(rounds[0].readings[0].left, "0.0006");
+  EXPECT_EQ(rounds[1].readings[0].left, "");
+  EXPECT_EQ(rounds[2].readings[0].left, "120.0010");
+  EXPECT_NE(keptBook.find("\r\n1,A,3,P1,120.0010,\r\n"), std::string::npos) << keptBook;
+  EXPECT_EQ(keptBook.find(",A,4,"), std::string::npos) << keptBook;
+  EXPECT_EQ(roundView(session.figure(), Role::A, 2).title, "测站 A · 第 3 测回（共 3）");
+  // Coming back: the last round, the third.
+  EXPECT_EQ(session.enterStation(Role::A), 2);
+  // A station with nothing typed keeps no round at all.
+  EXPECT_EQ(session.enterStation(Role::B), 0);
+  session.nextRound(Role::B, 0);
+  session.leaveStation(Role::B);
+  EXPECT_TRUE(session.figure().book[Role::B].empty());
+}
+
 }  // namespace
 }  // namespace kestavo

@@ -1,16 +1,20 @@
 // What the field book tells the engineer and the checker: which round to
 // observe again (the slipped one, the odd one out, or one more round), a
 // better instrument than the table lists held to the 2″ row, the largest
-// values as computed, and the book's findings in the report's conclusion.
+// values as computed, the book's findings in the report's conclusion; and
+// at its edges: a station of one round, a point named as its role, the
+// angles 填入角度 cannot fill yet.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <random>
 
 #include "entry/packed_angle.h"
 #include "fieldbook/book_view.h"
 #include "fieldbook/checks.h"
 #include "generated_book.h"
+#include "job/job_session.h"
 #include "real_figure_job.h"
 #include "real_figures.h"
 #include "report/report.h"
@@ -219,6 +223,98 @@ TEST(FieldBookAdviceTest, TargetsAreNamedWithTheirPoints) {
   int roundsLines = 0;
   for (const auto& line : v.station) roundsLines += line.find("已测") != std::string::npos;
   EXPECT_EQ(roundsLines, 1) << joined(v.station);
+}
+
+// A station of one round has no spread across rounds: none is shown,
+// judged or reported, however the grade's limits stand. A second round
+// still being typed does not make one.
+TEST(FieldBookEdgeTest, OneRoundHasNoSpreadToJudge) {
+  const Round whole = {{{Role::P1, "0.0006", "180.0012"}, {Role::B, "52.0012", "232.0017"}, {Role::P2, "87.0030", "267.0038"}}};
+  const Round begun = {{{Role::P1, "90.0020", "270.0022"}, {Role::B, "142.0027", ""}, {Role::P2, "", ""}}};
+  struct Case {
+    const char* what;
+    std::vector<Round> rounds;
+  };
+  const Case cases[] = {{"one round", {whole}}, {"one round and one begun", {whole, begun}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Figure f = testing::jobFigure(testing::kRealFigures[0]);
+    f[Detail::Grade] = "四等";
+    f.book[Role::A] = c.rounds;
+    const FigureReduction r = reduceFigure(f);
+    const StationChecks& a = r.checks[int(Role::A)];
+    EXPECT_EQ(a.observed, 1);
+    for (Role t : kRoles) EXPECT_FALSE(a.spread[int(t)]) << roleName(t);
+    EXPECT_FALSE(a.largestSpread);
+    for (const OverLimit& over : a.overLimits) EXPECT_NE(over.round, -1) << over.what;
+    EXPECT_TRUE(a.reobserve.empty());
+    EXPECT_FALSE(a.oneMoreRound);
+    const BookRoundView v = roundView(f, r, Role::A, 0);
+    for (const std::string& line : v.station) EXPECT_EQ(line.find("较差"), std::string::npos) << line;
+    const Report report = buildReport(f, 1, Grade::Fourth, "", "");
+    std::map<std::string, std::string> csv;
+    for (const auto& q : reportQuantities(report)) csv[q.key] = q.value;
+    EXPECT_EQ(csv.at("fb.A.spread"), "");
+    EXPECT_EQ(csv.count("check.fb.A.spread"), 0u);
+    EXPECT_EQ(csv.at("check.fb.A.2c"), "合格");
+    EXPECT_EQ(report.conclusion().find("较差"), std::string::npos) << report.conclusion();
+  }
+}
+
+// A point named as its role ("B" at B) is named once wherever the book
+// names it: the view's title and rows, the advice, the report's book.
+TEST(FieldBookEdgeTest, ANameThatIsItsRoleIsShownOnce) {
+  Figure f;
+  f[Column::N2] = "B";
+  f[Column::N4] = "东山";
+  f.book[Role::B] = {{{{Role::P2, "0", "180"}, {Role::A, "52", "232"}, {Role::P1, "87", "267"}}},
+                     {{{Role::P2, "90", "270"}, {Role::A, "142", "322"}, {Role::P1, "177.0020", "357.0020"}}}};
+  f.book[Role::A] = {{{{Role::P1, "0", "180"}, {Role::B, "52", "232"}, {Role::P2, "87", "267"}}},
+                     {{{Role::P1, "90", "270"}, {Role::B, "142.0020", "322.0020"}, {Role::P2, "177", "357"}}}};
+  EXPECT_EQ(roleLabel(f, Role::B), "B");
+  EXPECT_EQ(roleLabel(f, Role::A), "A 东山");
+  const FigureReduction r = reduceFigure(f);
+  const BookRoundView atB = roundView(f, r, Role::B, 0);
+  EXPECT_EQ(atB.title, "测站 B · 第 1 测回（共 2）");
+  const BookRoundView atA = roundView(f, r, Role::A, 0);
+  EXPECT_EQ(atA.rows[1].target, "B");
+  const std::string advice = joined(r.checks[int(Role::A)].advice);
+  EXPECT_NE(advice.find("照准 B：各测回方向值较差 20.0″ 超限"), std::string::npos) << advice;
+  std::string findings;
+  for (const auto& line : bookFindings(f, r)) findings += line + "\n";
+  EXPECT_NE(findings.find("测站 B 照准 P1 各测回方向值较差"), std::string::npos) << findings;
+  EXPECT_EQ(findings.find("B B"), std::string::npos) << findings;
+  EXPECT_EQ(advice.find("B B"), std::string::npos) << advice;
+}
+
+// 填入角度 names every angle it could not fill, not only the first.
+TEST(FieldBookEdgeTest, TheShortfallNamesEveryAngleLeft) {
+  std::mt19937 random(34);
+  Figure f = testing::jobFigure(testing::kRealFigures[1]);
+  f.book = testing::generateBook(testing::kRealFigures[1], random, 0, 2).book;
+  struct Case {
+    const char* what;
+    std::vector<Role> emptied;
+    const char* says;  // "" for nothing left
+  };
+  const Case cases[] = {
+      {"every station", {}, ""},
+      {"P1 and B", {Role::P1, Role::B}, "b(2)、b(3)、b(4)、b(5) 的测站还没有完整的测回，未填。"},
+      {"A alone", {Role::A}, "b(1)、b(8) 的测站还没有完整的测回，未填。"},
+      {"all four", {Role::A, Role::P1, Role::B, Role::P2},
+       "b(1)、b(2)、b(3)、b(4)、b(5)、b(6)、b(7)、b(8) 的测站还没有完整的测回，未填。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Figure g = f;
+    for (Role r : c.emptied) g.book[r].clear();
+    const FigureReduction r = reduceFigure(g);
+    EXPECT_EQ(fillShortfall(r), c.says);
+    JobSession session;
+    session.editCell(Column::Name, "东山");
+    session.fillAngles(r.packed, fillShortfall(r));
+    EXPECT_EQ(session.status(), std::string("图形“东山”：已由观测手簿填入角度。") + c.says);
+  }
 }
 
 }  // namespace

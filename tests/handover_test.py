@@ -7,6 +7,9 @@ points left out of the coordinate file unless asked. (printed_report_test.py rea
 
     handover_test.py KESTAVO-REPORT
 """
+import csv
+import io
+import math
 import os
 import re
 import subprocess
@@ -113,6 +116,87 @@ class HandOverTest(unittest.TestCase):
             self.assertIn((name, "KESTAVO_POINT"), texts)
         self.assertTrue(any(t.startswith("<b>东山</b>") and layer == "KESTAVO_TEXT" for t, layer in texts))
         self.assertTrue(any("误差椭圆放大" in t for t, _ in texts))
+
+    def csv_values(self, job, *args):
+        """The CSV report read by Python's csv module: each figure's values by key."""
+        done = self.run_report("--format", "csv", *args, job)
+        self.assertIn(done.returncode, (0, 3), done.stderr)
+        figures = {}
+        for figure, key, value, _ in list(csv.reader(io.StringIO(done.stdout.decode("utf-8-sig"), newline="")))[1:]:
+            figures.setdefault(int(figure), {})[key] = value
+        return [figures[n] for n in sorted(figures)]
+
+    def test_each_figure_has_its_six_lines_and_its_ellipses_as_the_report_gives_them(self):
+        out = os.path.join(self.folder.name, "shapes.dxf")
+        done = self.run_report("--format", "dxf", "-o", out, self.job)
+        self.assertIn(done.returncode, (0, 3), done.stderr)
+        space = ezdxf.readfile(out).modelspace()
+        figures = self.csv_values(self.job)
+        # Ends to 0.1 mm, as the file writes them; (east, north).
+        key = lambda e, n: (round(e, 4), round(n, 4))
+        lines = [frozenset((key(l.dxf.start.x, l.dxf.start.y), key(l.dxf.end.x, l.dxf.end.y)))
+                 for l in space.query("LINE")]
+        wanted = []
+        for values in figures:
+            at = {"A": (float(values["Ya"]), float(values["Xa"])), "B": (float(values["Yb"]), float(values["Xb"])),
+                  "P1": (float(values["Yp1"]), float(values["Xp1"])), "P2": (float(values["Yp2"]), float(values["Xp2"]))}
+            for one, other in (("A", "B"), ("A", "P1"), ("P1", "B"), ("B", "P2"), ("P2", "A"), ("P1", "P2")):
+                side = frozenset((key(*at[one]), key(*at[other])))
+                self.assertIn(side, lines, (values["name"], one, other))
+                wanted.append(side)
+        # Nothing else drawn: each line one of a figure's six, as often as figures draw it.
+        self.assertEqual(sorted(map(sorted, lines)), sorted(map(sorted, wanted)))
+
+        # Each new point's ellipse: its centre at the point, its axes the
+        # report's a and b (millimetres) at the stated magnification, its
+        # major axis at the report's azimuth φ (from north, clockwise).
+        captions = [t.dxf.text for t in space.query("TEXT") if t.dxf.layer == "KESTAVO_TEXT"]
+        polylines = [[(v.dxf.location.x, v.dxf.location.y) for v in p.vertices] for p in space.query("POLYLINE")
+                     if p.dxf.layer in ("KESTAVO_ELLIPSE", "KESTAVO_REJECTED")]
+        self.assertEqual(len(polylines), 2 * len(figures))
+        elongated = 0  # ellipses whose orientation shows
+        for values in figures:
+            caption = next(c for c in captions
+                           if re.fullmatch(re.escape(values["name"]) + r"(（超限）)?  误差椭圆放大 \S+ 倍", c))
+            factor = float(re.search(r"误差椭圆放大 (\S+) 倍", caption).group(1))
+            for p in ("1", "2"):
+                east, north = float(values["Yp" + p]), float(values["Xp" + p])
+                a = float(values["ell%s.a" % p]) / 1000 * factor
+                b = float(values["ell%s.b" % p]) / 1000 * factor
+                phi = math.radians(float(values["ell%s.phi" % p]))
+                elongated += a - b > 0.1 * a
+                vertices = next(v for v in polylines
+                                if abs(sum(x for x, _ in v) / len(v) - east) < 0.001
+                                and abs(sum(y for _, y in v) / len(v) - north) < 0.001)
+                along = [(x - east) * math.sin(phi) + (y - north) * math.cos(phi) for x, y in vertices]
+                across = [(x - east) * math.cos(phi) - (y - north) * math.sin(phi) for x, y in vertices]
+                where = (values["name"], "P" + p)
+                self.assertAlmostEqual(max(map(abs, along)), a, delta=0.0003, msg=where)
+                self.assertAlmostEqual(max(map(abs, across)), b, delta=0.0003, msg=where)
+                for u, w in zip(along, across):
+                    self.assertAlmostEqual((u / a) ** 2 + (w / b) ** 2, 1, delta=0.001, msg=where)
+        self.assertGreaterEqual(elongated, len(figures))
+
+    def test_a_name_beyond_the_basic_plane_is_escaped_as_cad_reads_it(self):
+        """A point named with a character GB18030 writes in four bytes (U+20000,
+        beyond what the drawing's code page GBK holds): the DXF gives it as
+        \\U+20000, the rest of the name as GBK; the coordinate file in
+        GB18030 as its four bytes."""
+        cells = list(self.figures[0][0])
+        cells[5] = "\U00020000岗"
+        job = self.write("plane.csv", [cells])
+        out = os.path.join(self.folder.name, "plane.dxf")
+        done = self.run_report("--format", "dxf", "-o", out, job)
+        self.assertIn(done.returncode, (0, 3), done.stderr)
+        with open(out, "rb") as f:
+            raw = f.read()
+        written = [line for line in raw.split(b"\r\n") if line.endswith("岗".encode("gbk"))]
+        self.assertEqual(written, [b"\\U+20000" + "岗".encode("gbk")])  # not two halves of a UTF-16 pair
+        names = [t.dxf.text for t in ezdxf.readfile(out).modelspace().query("TEXT")
+                 if t.dxf.layer == "KESTAVO_POINT"]
+        self.assertIn("\\U+20000岗", names)
+        dat = self.run_report("--format", "dat", job).stdout
+        self.assertIn(b"\x95\x32\x82\x36" + "岗".encode("gb18030") + b",,", dat)
 
     def test_the_workbook_holds_numbers_as_numbers_and_names_as_text(self):
         out = os.path.join(self.folder.name, "job.xlsx")

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 
 #include <QComboBox>
 #include <QDir>
@@ -548,6 +549,64 @@ class JobWindowTest : public QObject {
     JobWindow empty(store("asks-empty.csv"));
     QVERIFY(empty.openPath(file));
     QCOMPARE(int(empty.session().job().figures.size()), 2);
+  }
+
+  // However little the job holds (one reading, only the project's
+  // details), 打开… asks first; Enter at the question takes its default
+  // button, which keeps the job: nothing opened, the kept copy unchanged.
+  void enterAtTheOpenQuestionKeepsTheJob() {
+    const QString file = store("enter-two.csv");
+    {
+      Job two;
+      for (int f : {1, 2}) two.figures.push_back(kestavo::testing::jobFigure(kestavo::testing::kRealFigures[f]));
+      writeFile(file, writeJobFile(two));
+    }
+    struct Case {
+      const char* what;
+      std::function<void(JobSession&)> input;
+    };
+    const Case cases[] = {
+        {"one reading",
+         [](JobSession& s) {
+           s.enterStation(Role::A);
+           s.editReading(Role::A, 0, 0, false, "0.0006");
+         }},
+        {"only the project's details", [](JobSession& s) { s.editDetail(Detail::Project, "城东控制网"); }},
+        {"a whole figure",
+         [](JobSession& s) {
+           const Figure f = kestavo::testing::jobFigure(kestavo::testing::kRealFigures[0]);
+           for (const auto& info : columnSpecs()) s.editCell(info.column, f[info.column]);
+         }},
+    };
+    for (const Case& c : cases) {
+      const QString kept = store("enter-kept.csv");
+      QFile::remove(kept);
+      QFile::remove(store("enter-kept-fieldbook.csv"));
+      JobWindow w(kept);
+      w.show();
+      c.input(w.session());
+      const Job before = w.session().job();
+      const QByteArray keptBefore = readFile(kept);
+      QString asked, defaultButton;
+      QTimer answer;
+      answer.setInterval(5);
+      QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !asked.isEmpty()) return;
+        asked = box->text();
+        if (box->defaultButton()) defaultButton = box->defaultButton()->objectName();
+        QTest::keyClick(box, Qt::Key_Return);
+      });
+      answer.start();
+      const bool opened = w.openPath(file);
+      answer.stop();
+      QVERIFY2(asked.contains("enter-two.csv"), c.what);
+      QCOMPARE(defaultButton, QStringLiteral("openCancel"));
+      QVERIFY2(!opened, c.what);
+      QVERIFY2(w.session().job() == before, c.what);
+      QCOMPARE(readFile(kept), keptBefore);
+      QVERIFY2(statusText(w).startsWith("没有打开 enter-two.csv"), qPrintable(statusText(w)));
+    }
   }
 
   // Edited after its calculation, a figure's table and the window disagree:

@@ -9,6 +9,8 @@ figure 超限 with a +60″ slip.
 
     printed_report_test.py KESTAVO-REPORT
 """
+import csv
+import io
 import math
 import os
 import re
@@ -178,6 +180,14 @@ class WorkbookTest(unittest.TestCase):
                          for c in range(1, sheet.max_column + 1))
             self.assertEqual(setup.orientation, "landscape" if widths > 90 else "portrait", sheet.title)
 
+    def test_every_sheet_heads_with_every_detail_of_the_job(self):
+        labels = ["项目名称", "坐标系统", "仪器型号及编号", "观测者", "观测日期", "计算者", "检查者", "审核者"]
+        for sheet in self.book:
+            rows = list(sheet.iter_rows(values_only=True))
+            # The grade is each figure's own, in the table.
+            self.assertEqual([row[:2] for row in rows[:9]],
+                             list(zip(labels, handover_job.DETAILS[:8])) + [(None, None)], sheet.title)
+
     def test_each_point_once_known_first_marked(self):
         sheet = self.book["成果表"]
         rows = list(sheet.iter_rows())
@@ -223,6 +233,146 @@ class WorkbookTest(unittest.TestCase):
         text = "".join(t for _, texts in pages for *_, t in texts).replace(" ", "")
         for heading in ("长轴方位φ", "结论", "最弱边相对中误差", "第1页共3页"):
             self.assertIn(heading, text)
+
+
+def csv_report(*args):
+    """The CSV report of the job, read with Python's own csv module: each
+    figure's values by key."""
+    done = subprocess.run([REPORT, "--format", "csv", *args, JOB.path], capture_output=True)
+    assert done.returncode in (0, 3), done.stderr
+    rows = list(csv.reader(io.StringIO(done.stdout.decode("utf-8-sig"), newline="")))
+    assert rows[0] == ["figure", "key", "value", "unit"], rows[0]
+    figures = {}
+    for figure, key, value, _ in rows[1:]:
+        figures.setdefault(int(figure), {})[key] = value
+    return [figures[n] for n in sorted(figures)]
+
+
+def dms(degrees, decimals):
+    """D°MM′SS(.ss)″ rounded once in units of the last decimal."""
+    scale = 10 ** decimals
+    units = round(degrees * 3600 * scale)
+    d, rest = divmod(units, 3600 * scale)
+    m, s = divmod(rest, 60 * scale)
+    seconds = "%02d" % (s // scale) + ("." + "%0*d" % (decimals, s % scale) if decimals else "")
+    return "%d°%02d′%s″" % (d, m, seconds)
+
+
+# The sides by the CSV's key, as the report names them: their two ends.
+SIDE_ENDS = {"AP1": ("N4", "N1"), "BP1": ("N1", "N2"), "BP2": ("N2", "N3"), "AP2": ("N3", "N4"),
+             "P1P2": ("N1", "N3")}
+
+
+class WorkbookAgainstCsvTest(unittest.TestCase):
+    """Every sheet of the workbook, cell by cell, against the CSV report of
+    the same job: at each figure's own grade, and with none (--grade none)."""
+
+    def sheets(self, *args):
+        out = os.path.join(JOB.folder, "against%s.xlsx" % "".join(args))
+        done = subprocess.run([REPORT, "--format", "xlsx", *args, "-o", out, JOB.path], capture_output=True)
+        self.assertIn(done.returncode, (0, 3), done.stderr)
+        book = openpyxl.load_workbook(out)
+        tables = {}
+        for sheet in book:
+            rows = list(sheet.iter_rows(values_only=True))
+            start = next(i for i, row in enumerate(rows) if row[0] in ("点名", "图形")) + 1
+            tables[sheet.title] = rows[start:]
+        return tables
+
+    def each_grading(self, check):
+        for args in ((), ("--grade", "none")):
+            with self.subTest(args=args):
+                check(self.sheets(*args), csv_report(*args), bool(args))
+
+    def same(self, cells, texts, where):
+        """Numbers as the workbook keeps them (16 significant digits) against the CSV's."""
+        self.assertEqual(len(cells), len(texts), where)
+        for cell, text in zip(cells, texts):
+            self.assertIsInstance(cell, float, where)
+            self.assertAlmostEqual(cell, float(text), delta=abs(float(text)) * 1e-15, msg=where)
+
+    @staticmethod
+    def over(values):
+        return any(v == "超限" for k, v in values.items() if k.startswith("check.") and not k.startswith("check.fb."))
+
+    def test_the_results_sheet_is_the_csvs_points(self):
+        self.each_grading(self.results_sheet)
+
+    def results_sheet(self, tables, figures, ungraded):
+        rows = tables["成果表"]
+        kinds = [row[1] for row in rows]
+        self.assertEqual(kinds, sorted(kinds, key=lambda k: k != "已知"))  # known first
+        listed = set()
+        for row in rows:
+            name, kind, title, x, y, a, b, phi, verdict = row[:9]
+            values = next(v for v in figures if v["name"] == title)
+            role = next(c for c in ("N1", "N2", "N3", "N4") if values[c] == name)
+            if kind == "新点":
+                p = {"N1": "1", "N3": "2"}[role]
+                key = {"1": "p1", "2": "p2"}[p]
+                self.same((x, y, a, b), (values["X" + key], values["Y" + key], values["ell%s.a" % p],
+                                         values["ell%s.b" % p]), name)
+                self.assertEqual(phi, dms(float(values["ell%s.phi" % p]), 0), name)
+                rejected = self.over(values) or values["suspect"] != ""
+                self.assertEqual((verdict or "").startswith("超限："), rejected, name)
+                if not rejected:
+                    self.assertIsNone(verdict, name)
+            else:
+                self.assertEqual(kind, "已知")
+                end = {"N4": "a", "N2": "b"}[role]
+                self.same((x, y), (values["X" + end], values["Y" + end]), name)
+                self.assertEqual((a, b, phi, verdict), (None, None, None, None), name)
+            listed.add((name, "%.3f" % x, "%.3f" % y))
+        # Every point of every figure, once.
+        expected = set()
+        for values in figures:
+            for role, xy in (("N4", ("Xa", "Ya")), ("N2", ("Xb", "Yb")), ("N1", ("Xp1", "Yp1")),
+                             ("N3", ("Xp2", "Yp2"))):
+                expected.add((values[role], "%.3f" % float(values[xy[0]]), "%.3f" % float(values[xy[1]])))
+        self.assertEqual(listed, expected)
+        self.assertEqual(len(rows), len(expected))
+
+    def test_the_angles_sheet_is_the_csvs_corrections_and_adjusted_angles(self):
+        self.each_grading(self.angles_sheet)
+
+    def angles_sheet(self, tables, figures, _):
+        rows = tables["观测与改正"]
+        self.assertEqual(len(rows), 8 * len(figures))
+        for i, values in enumerate(figures):
+            for j in range(1, 9):
+                title, angle, observed, v, adjusted = rows[8 * i + j - 1][:5]
+                whole, typed = values["B%d" % j].split(".")
+                digits = typed + "0000"
+                seconds = digits[2:4] + ("." + typed[4:] if len(typed) > 4 else "")
+                self.assertEqual((title, angle, observed),
+                                 (values["name"], "b(%d)" % j, "%s°%s′%s″" % (whole, digits[:2], seconds)))
+                self.same((v,), (values["v%d" % j],), (title, j))
+                self.assertEqual(adjusted, dms(float(values["adj%d" % j]), 2), (title, j))
+
+    def test_the_precision_sheet_is_the_csvs_closures_and_errors(self):
+        self.each_grading(self.precision_sheet)
+
+    def precision_sheet(self, tables, figures, ungraded):
+        rows = tables["精度与检核"]
+        self.assertEqual(len(rows), len(figures))
+        for row, values in zip(rows, figures):
+            title, grade, t1, t2, t3, t4, s0, mbeta, weakest, relative, judged, conclusion = row[:12]
+            self.assertEqual(title, values["name"])
+            self.assertEqual(grade, "不评定" if ungraded else values["grade"])
+            self.same((t1, t2, t3, t4, s0, mbeta), [values[k] for k in ("w11", "w12", "T3", "T4", "s0", "mbeta")],
+                      title)
+            ends = SIDE_ENDS[values["weakest"]]
+            self.assertEqual(weakest, values[ends[0]] + "–" + values[ends[1]], title)
+            self.assertEqual(relative, "1/%d" % math.floor(float(values["rel." + values["weakest"]])), title)
+            # Judged without a grade: no verdict at all, neither 合格 nor 超限.
+            if ungraded:
+                self.assertFalse(any(k.startswith("check.") and k != "check.geometry" for k in values), title)
+                self.assertIsNone(judged, title)
+            else:
+                self.assertEqual(judged, "超限" if self.over(values) else "合格", title)
+            self.assertEqual(conclusion, values["conclusion"], title)
+        if not ungraded:
+            self.assertEqual([r[10] for r in rows], ["合格", "合格", "超限"])
 
 
 class DrawingTest(unittest.TestCase):

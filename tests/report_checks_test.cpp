@@ -1,26 +1,31 @@
 // The report's verdicts, tables and files held to expectations written out
 // here by hand: the standard's table, values exactly at a limit, the
 // verdicts read back from the HTML, the return to B and A, the unit of
-// every CSV row, escaping and the formula guard in every cell.
+// every CSV row, escaping and the formula guard in every cell, the job's
+// details in the heading, and the point list 导入起算点… reads.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <random>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "fieldbook/book_view.h"
 #include "job/job_file.h"
 #include "job/job_session.h"
 #include "report/job_report.h"
 #include "standard/grade.h"
+#include "report/coordinate_file.h"
 #include "report/report.h"
 #include "report/report_csv.h"
 #include "report/report_format.h"
 #include "report/report_render.h"
+#include "tests/generated_book.h"
 #include "tests/real_figure_job.h"
 #include "tests/real_figures.h"
 
@@ -248,8 +253,9 @@ TEST(ReportTablesTest, TypedNamesAreEscapedInEveryCellAndGuardedInTheCsv) {
     for (int i = 1; i <= 4; ++i) f[nameColumn(i)] = name + std::to_string(i);
     const Report report = reportOf(f, Grade::Fourth);
     const std::string html = reportHtml(std::span(&report, 1));
-    if (name.find_first_of("<>&\"'") != std::string::npos)
+    if (name.find_first_of("<>&\"'") != std::string::npos) {
       EXPECT_EQ(html.find(name + "1"), std::string::npos) << "unescaped";
+    }
     // Each of the four names in the tables (known points, coordinates) and
     // the drawing, escaped.
     for (int i = 1; i <= 4; ++i) EXPECT_NE(html.find(escapeMarkup(name + std::to_string(i))), std::string::npos);
@@ -273,8 +279,9 @@ TEST(ReportTablesTest, TypedNamesAreEscapedInEveryCellAndGuardedInTheCsv) {
     const JobFileRead back = readJobFile(writeJobFile(job));
     ASSERT_TRUE(back.job);
     EXPECT_EQ(back.job->figures[0][Column::Name], name);
-    if (name.find('"') == std::string::npos)
+    if (name.find('"') == std::string::npos) {
       EXPECT_EQ(writeJobFile(job).find("'" + name) != std::string::npos, runs);
+    }
   }
 }
 
@@ -331,6 +338,75 @@ TEST(ReportTablesTest, ReportsKeepTheirRowNumber) {
   EXPECT_EQ(reports[0].title(), "第 2 个图形");
   EXPECT_EQ(reportCsv(reports).find("\r\n1,"), std::string::npos);
   EXPECT_NE(reportCsv(reports).find("\r\n2,name,,"), std::string::npos);
+}
+
+// The heading names every detail of the job under its own label, the
+// sign-off its three people, and the field book the instrument's class
+// and the grade the figure was given: in the text and in the HTML.
+TEST(ReportTablesTest, EveryDetailOfTheJobIsShownUnderItsLabel) {
+  Figure f = testing::jobFigure(kRealFigures[0]);
+  const std::pair<Detail, const char*> details[] = {
+      {Detail::Project, "城东控制网"},      {Detail::Grid, "CGCS2000 3° 带 中央子午线 117°"},
+      {Detail::Instrument, "TS30 No.366521"}, {Detail::Observer, "李四"},
+      {Detail::Observed, "2026-12-10"},     {Detail::Computer, "张三"},
+      {Detail::Checker, "王五"},            {Detail::Reviewer, "赵六"},
+      {Detail::Grade, "一级"},              {Detail::InstrumentClass, "6"}};
+  for (const auto& [detail, value] : details) f[detail] = value;
+  std::mt19937 random(34);
+  f.book = testing::generateBook(kRealFigures[0], random, 0, 4).book;
+  const Report r = reportOf(f, gradeOf(f));
+  const std::string text = reportText(r);
+  const std::string html = reportHtml(std::span(&r, 1));
+  const std::size_t firstSection = text.find("\n一、");
+  ASSERT_NE(firstSection, std::string::npos);
+  for (const char* line : {"项目名称：城东控制网", "坐标系统：CGCS2000 3° 带 中央子午线 117°",
+                           "仪器型号及编号：TS30 No.366521", "观测者：李四", "观测日期：2026-12-10",
+                           "等级：一级（限差依据"}) {
+    EXPECT_LT(text.find(std::string("\n") + line), firstSection) << line;
+    EXPECT_NE(html.find(line), std::string::npos) << line;
+  }
+  for (const auto& [role, name] : {std::pair{"计算者", "张三"}, {"检查者", "王五"}, {"审核者", "赵六"}}) {
+    EXPECT_TRUE(std::regex_search(text, std::regex(std::string("\n  ") + role + " +" + name + " "))) << role;
+    EXPECT_NE(html.find(std::string("<td>") + role + "</td><td>" + name + "</td>"), std::string::npos) << role;
+  }
+  EXPECT_NE(text.find("一级 6″级仪器：半测回归零差 18″"), std::string::npos);
+  EXPECT_NE(html.find("一级 6″级仪器：半测回归零差 18″"), std::string::npos);
+}
+
+// 导入起算点… reads a spreadsheet's name,X,Y list (a header, CRLF, a
+// byte-order mark, blank lines) and the CAD coordinate file
+// (name,code,E,N,H) alike: X is north and Y east in both.
+TEST(PointListTest, SpreadsheetListsAndCoordinateFilesGiveNorthAndEast) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<std::array<const char*, 3>> points;  // name, X (north), Y (east)
+  };
+  const Case cases[] = {
+      {"a spreadsheet's list, CRLF",
+       "\xEF\xBB\xBF点名,X,Y\r\n北岭,3512345.678,39487654.321\r\n乙,3513537.903,39488602.660\r\n\r\n",
+       {{"北岭", "3512345.678", "39487654.321"}, {"乙", "3513537.903", "39488602.660"}}},
+      {"a spreadsheet's list in GB18030, no last line end",
+       "\xCE\xF7\xC1\xEB,2000.000,500.000\r\nP9,2100.5,650",
+       {{"西岭", "2000.000", "500.000"}, {"P9", "2100.5", "650"}}},
+      {"the coordinate file",
+       "北岭,,39487654.321,3512345.678,\r\n南岗,K,500.000,2000.000,12.5\r\n",
+       {{"北岭", "3512345.678", "39487654.321"}, {"南岗", "2000.000", "500.000"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PointList list = readPointList(c.bytes);
+    EXPECT_EQ(list.problem, "");
+    ASSERT_EQ(list.points.size(), c.points.size());
+    for (std::size_t i = 0; i < c.points.size(); ++i) {
+      EXPECT_EQ(list.points[i].name, c.points[i][0]) << i;
+      EXPECT_EQ(list.points[i].north, c.points[i][1]) << i;
+      EXPECT_EQ(list.points[i].east, c.points[i][2]) << i;
+    }
+  }
+  EXPECT_NE(readPointList("点名,X,Y\r\n北岭,1,2\r\n").problem.find("只有一个点"), std::string::npos);
+  EXPECT_NE(readPointList("点名,X,Y\r\n\r\n").problem.find("没有可用的点"), std::string::npos);
+  EXPECT_NE(readPointList("\xFF\xFF,1,2\r\n\xFF\xFE,3,4\r\n").problem.find("编码"), std::string::npos);
 }
 
 }  // namespace

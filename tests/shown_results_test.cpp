@@ -1,6 +1,7 @@
-// What is shown is what was computed: after a calculation the session says
-// when the window's results no longer belong to the table, and only then;
-// and 打开… asks before any input, however little, would be lost.
+// What is shown is what was computed: after a calculation the session (and a
+// report made then) says when the window's results no longer belong to the
+// table, and only then; and 打开… asks before any input, however little,
+// would be lost.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +9,7 @@
 
 #include "job/job_file.h"
 #include "job/job_session.h"
+#include "report/job_report.h"
 #include "scripted_form.h"
 
 namespace kestavo {
@@ -82,7 +84,21 @@ TEST(ShownResultsTest, MarkedExactlyWhenTheWindowNoLongerShowsTheTable) {
     JobSession session = calculatedFirstOfTwo();
     c.act(session);
     EXPECT_EQ(session.windowOutdated().has_value(), c.outdated);
-    if (c.outdated) EXPECT_NE(session.status().find(c.status), std::string::npos) << session.status();
+    if (c.outdated) {
+      EXPECT_NE(session.status().find(c.status), std::string::npos) << session.status();
+    }
+    // A report made now says so on the figure in the window's row, and
+    // only there.
+    const std::vector<Report> reports = jobReports(session);
+    ASSERT_FALSE(reports.empty());
+    for (const Report& r : reports) {
+      const bool noted = c.outdated && r.number == 1;
+      EXPECT_EQ(r.note.starts_with("注意：窗口中仍是 "), noted) << r.number << ": " << r.note;
+      if (noted) {
+        EXPECT_NE(r.note.find(session.windowOutdated()->calculatedAt + " 的计算结果"), std::string::npos) << r.note;
+      }
+    }
+    EXPECT_EQ(currentFigureReport(session).note.empty(), !(c.outdated && session.current() == 0));
   }
 }
 
