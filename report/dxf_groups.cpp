@@ -43,11 +43,18 @@ std::string dxfText(std::string_view utf8) {
         continue;
       }
     }
-    // Four hex digits in the basic plane; beyond it (four bytes in
-    // GB18030) the code point whole, \U+20000, as CAD programs read it.
-    char code[16];
-    std::snprintf(code, sizeof code, "\\U+%04X", static_cast<unsigned>(cp));
-    out += code;
+    auto escape = [&](unsigned unit) {
+      char code[12];
+      std::snprintf(code, sizeof code, "\\U+%04X", unit);
+      out += code;
+    };
+    if (cp > 0xFFFF) {  // beyond the basic plane: as its surrogate pair
+      const char32_t v = cp - 0x10000;
+      escape(0xD800 + (v >> 10));
+      escape(0xDC00 + (v & 0x3FF));
+    } else {
+      escape(static_cast<unsigned>(cp));
+    }
   }
   return out;
 }

@@ -35,7 +35,7 @@ class DxfGroups {
 char32_t nextCodePoint(std::string_view s, std::size_t& i);
 
 // A text as DXF writes it: GBK bytes, or \U+XXXX for what is neither plain
-// printable ASCII nor GBK (\U+XXXXX beyond the basic plane).
+// printable ASCII nor GBK.
 std::string dxfText(std::string_view utf8);
 
 // The width a text takes at `height` as the SHX fonts set it: a Chinese

@@ -20,6 +20,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import field_book_maker  # noqa: E402
 import ezdxf
+from ezdxf.lldxf.encoding import decode_dxf_unicode
 import openpyxl
 
 REPORT = sys.argv[1] if len(sys.argv) > 1 else "build/kestavo-report"
@@ -180,8 +181,11 @@ class HandOverTest(unittest.TestCase):
     def test_a_name_beyond_the_basic_plane_is_escaped_as_cad_reads_it(self):
         """A point named with a character GB18030 writes in four bytes (U+20000,
         beyond what the drawing's code page GBK holds): the DXF gives it as
-        \\U+20000, the rest of the name as GBK; the coordinate file in
-        GB18030 as its four bytes."""
+        CAD programs, which hold text as UTF-16, write and read it, the two
+        halves of its surrogate pair each as \\U+ and four hex digits (a
+        reader takes four digits, so \\U+20000 would read as U+2000 and "0");
+        the rest of the name as GBK; the coordinate file in GB18030 as its
+        four bytes."""
         cells = list(self.figures[0][0])
         cells[5] = "\U00020000岗"
         job = self.write("plane.csv", [cells])
@@ -191,10 +195,11 @@ class HandOverTest(unittest.TestCase):
         with open(out, "rb") as f:
             raw = f.read()
         written = [line for line in raw.split(b"\r\n") if line.endswith("岗".encode("gbk"))]
-        self.assertEqual(written, [b"\\U+20000" + "岗".encode("gbk")])  # not two halves of a UTF-16 pair
-        names = [t.dxf.text for t in ezdxf.readfile(out).modelspace().query("TEXT")
-                 if t.dxf.layer == "KESTAVO_POINT"]
-        self.assertIn("\\U+20000岗", names)
+        self.assertEqual(written, [b"\\U+D840\\U+DC00" + "岗".encode("gbk")])
+        # Read back as ezdxf decodes \U+ escapes, the pair joined as UTF-16 joins it.
+        names = [decode_dxf_unicode(t.dxf.text).encode("utf-16-le", "surrogatepass").decode("utf-16-le")
+                 for t in ezdxf.readfile(out).modelspace().query("TEXT") if t.dxf.layer == "KESTAVO_POINT"]
+        self.assertIn("\U00020000岗", names)
         dat = self.run_report("--format", "dat", job).stdout
         self.assertIn(b"\x95\x32\x82\x36" + "岗".encode("gb18030") + b",,", dat)
 
