@@ -600,15 +600,15 @@ class JobPanelTest(unittest.TestCase):
         self.assertEqual(labels[1], "A点纵坐标 Xa")
         self.assertEqual(labels[9], "b(1) 测站 A")
         self.assertEqual(labels[14], "b(6) 测站 P2")
-        for control in ["FigureList", "AddFigure", "RemoveFigure", "OpenJob", "SaveJob", "FieldBook", "CalculateFromTable"]:
+        for control in ["FigureList", "AddFigure", "RemoveFigure", "OpenJob", "SaveJob", "FieldBook", "Network", "Level", "CalculateFromTable"]:
             self.assertTrue(p.js("return !!document.getElementById(arguments[0])", control), control)
         # Tab from the figure list reaches the cells in reading order.
         p.js("document.getElementById('FigureList').focus()")
         order = []
-        for _ in range(24):
+        for _ in range(26):
             order.append(p.js("return document.activeElement.id"))
             self.driver.switch_to.active_element.send_keys(Keys.TAB)
-        self.assertEqual(order, ["FigureList", "AddFigure", "RemoveFigure", "OpenJob", "SaveJob", "FieldBook"] + CELLS
+        self.assertEqual(order, ["FigureList", "AddFigure", "RemoveFigure", "OpenJob", "SaveJob", "FieldBook", "Network", "Level"] + CELLS
                          + ["CalculateFromTable"])
 
     def test_table_route_shows_the_windows_texts(self):
