@@ -87,7 +87,8 @@ bool hasAzimuth(const PlaneNetwork& network) {
 
 }  // namespace
 
-std::optional<Approximation> approximateCoordinates(const PlaneNetwork& network, std::string& why) {
+std::optional<Approximation> approximateCoordinates(const PlaneNetwork& network, std::string& why,
+                                                    Approximation* partial) {
   if (network.known.empty()) {
     why = "网中没有已知点，无法确定近似坐标";
     return std::nullopt;
@@ -110,6 +111,9 @@ std::optional<Approximation> approximateCoordinates(const PlaneNetwork& network,
     why += network.known.size() == 1 && !hasAzimuth(network)
                ? "（只有一个已知点，又没有方位角观测，网的方向无从确定）"
                : "（已知点和观测不足以确定这些点）";
+    if (partial)
+      for (int p = 0; p < state.pointCount(); ++p)
+        if (state.isPlaced(p)) partial->points[state.name(p)] = state.at(p);
     return std::nullopt;
   }
   Approximation out;

@@ -26,7 +26,9 @@ struct Approximation {
 };
 
 // Empty, with `why` naming the points that cannot be placed, when the
-// observations do not fix every new point.
-std::optional<Approximation> approximateCoordinates(const PlaneNetwork& network, std::string& why);
+// observations do not fix every new point; `partial`, when given, then
+// holds the points that could be placed (for a drawing as typed).
+std::optional<Approximation> approximateCoordinates(const PlaneNetwork& network, std::string& why,
+                                                    Approximation* partial = nullptr);
 
 }  // namespace kestavo::net

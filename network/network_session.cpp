@@ -252,13 +252,14 @@ void NetworkSession::drawAsTyped() {
     unplaced_ = read.problem;
     return;
   }
+  // What can be placed is drawn; what cannot is listed beside it.
   std::string why;
-  const std::optional<Approximation> start = approximateCoordinates(*read.network, why);
-  if (!start) {
-    unplaced_ = why;
-    return;
-  }
-  plot_ = networkPlotSvg(*read.network, placedOnly(*read.network, *start), title());
+  Approximation partial;
+  const std::optional<Approximation> start = approximateCoordinates(*read.network, why, &partial);
+  if (!start) unplaced_ = why;
+  const Approximation& placed = start ? *start : partial;
+  if (placed.points.empty()) return;
+  plot_ = networkPlotSvg(*read.network, placedOnly(*read.network, placed), title());
 }
 
 }  // namespace kestavo::net

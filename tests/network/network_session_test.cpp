@@ -255,9 +255,17 @@ TEST(NetworkSessionDrawing, PointsAreDrawnAsTypedAndThoseThatCannotBePlacedNamed
   NetworkSession session;
   session.editText(generatedFile());
   EXPECT_NE(session.plot().find("<svg"), std::string::npos) << session.unplaced();
+  // Q, seen by one direction alone, cannot be placed: the known points are
+  // drawn all the same, and Q is named beside them, not drawn.
   session.editText("1,1,1\nK1,0,0\nK2,100,0\nK1\nK2,L,0\nQ,L,45\n");
-  EXPECT_TRUE(session.plot().empty());
+  EXPECT_NE(session.plot().find(">K1<"), std::string::npos) << session.plot();
+  EXPECT_NE(session.plot().find(">K2<"), std::string::npos) << session.plot();
+  EXPECT_EQ(session.plot().find(">Q<"), std::string::npos) << session.plot();
   EXPECT_NE(session.unplaced().find("Q"), std::string::npos) << session.unplaced();
+  // With no known point nothing can be placed: no drawing, and why.
+  session.editText("1,1,1\nA\nB,L,0\nB,S,100\n");
+  EXPECT_TRUE(session.plot().empty());
+  EXPECT_FALSE(session.unplaced().empty());
 }
 
 }  // namespace

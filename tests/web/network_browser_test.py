@@ -248,6 +248,33 @@ class NetworkViewTest(Views, unittest.TestCase):
         self.assertIn("K1,3512345.678x,", self.page.js("return document.getElementById('NetworkText').value"))
 
 
+    def test_the_drawing_follows_the_typing_and_pans_and_zooms(self):
+        view, name, data, _ = FILES[0]
+        self.open_view(view)
+        self.choose(view, name, data)
+        drawn = lambda: self.page.js("return document.querySelectorAll('#NetworkDrawing svg').length")
+        self.assertEqual(drawn(), 1)  # before 计算: the points placed as typed
+        # A point seen by one direction alone cannot be placed: listed, not drawn.
+        rows = self.page.js("return document.querySelectorAll('#NetworkObservations tbody tr').length")
+        self.driver.find_element(By.ID, f"NetworkObservations_{rows - 1}_1").send_keys("Z9")
+        self.driver.find_element(By.ID, f"NetworkObservations_{rows - 1}_2").send_keys("方向")
+        self.driver.find_element(By.ID, f"NetworkObservations_{rows - 1}_3").send_keys("12.3456")
+        self.page.wait(lambda: "Z9" in self.text("NetworkUnplaced"), "Z9 listed as not placed")
+        # Wheel to zoom about the pointer, drag to pan.
+        transform = lambda: self.page.js("return document.querySelector('#NetworkDrawing svg').style.transform")
+        self.page.js("""const box = document.getElementById('NetworkDrawing'), r = box.getBoundingClientRect();
+            box.dispatchEvent(new WheelEvent('wheel', {deltaY: -100, clientX: r.left + 50, clientY: r.top + 50,
+                                                       bubbles: true, cancelable: true}));""")
+        self.assertIn("scale(1.25)", transform())
+        zoomed = transform()
+        self.page.js("""const box = document.getElementById('NetworkDrawing'), r = box.getBoundingClientRect();
+            const at = (type, x) => box.dispatchEvent(new PointerEvent(type, {pointerId: 7, clientX: r.left + x,
+                                                                            clientY: r.top + 40, bubbles: true}));
+            at('pointerdown', 40); at('pointermove', 90); at('pointerup', 90);""")
+        self.assertNotEqual(transform(), zoomed)
+        self.assertIn("scale(1.25)", transform())
+
+
 class NetworkPhoneTest(Views, unittest.TestCase):
     """A plane network on a phone held upright (390 × 844)."""
 
