@@ -248,6 +248,18 @@ class NetworkViewTest(Views, unittest.TestCase):
         self.assertIn("K1,3512345.678x,", self.page.js("return document.getElementById('NetworkText').value"))
 
 
+    def test_a_large_file_is_read_and_one_past_the_limit_refused(self):
+        # 8 MiB of one unusable line: read and refused for its first line
+        # (the page must hold a file that large); one byte past 10 MiB:
+        # refused for its size. The tables stay empty either way.
+        self.open_view("Network")
+        for size, said in ((8 * 1024 * 1024, "第 1 行"), (10 * 1024 * 1024 + 1, "文件大于 10 MiB")):
+            name = "large-%d.txt" % size
+            status = self.choose("Network", name, b"x" * size)
+            self.assertTrue(status.startswith(name + "："), status)
+            self.assertIn(said, status)
+            self.assertEqual(self.page.js("return document.getElementById('NetworkText').value"), "")
+
     def test_the_drawing_follows_the_typing_and_pans_and_zooms(self):
         view, name, data, _ = FILES[0]
         self.open_view(view)
