@@ -5,9 +5,10 @@
 
 SITE_FOLDER gets index.html (the page, with its manifest, its service
 worker registered, and a security policy that allows connections to the
-site's own origin alone), kestavo.wasm (the program, which the single file
-holds inside compressed: here a file of its own, as it is, so that the page shows at once and
-the browser compiles the program as it arrives, off the page's thread),
+site's own origin alone), kestavo-program.gzip (the program gzip-compressed
+as the single file holds it inside: here a file of its own, fetched once
+the page has painted and inflated by the browser, a third of the bytes over
+any server, whether or not it compresses what it sends),
 manifest.webmanifest and sw.js, a service worker that keeps every file of
 the site for working offline. The icons icon-192.png and icon-512.png are
 made beside them by the build.
@@ -23,21 +24,20 @@ import sys
 SITE_POLICY = ("default-src 'none'; script-src 'unsafe-inline' 'wasm-unsafe-eval'; "
                "style-src 'unsafe-inline'; img-src 'self' data: blob:; connect-src 'self'; "
                "manifest-src 'self'; worker-src 'self'; base-uri 'none'; form-action 'none'")
-FILES = ["./", "index.html", "kestavo.wasm", "manifest.webmanifest", "icon-192.png", "icon-512.png"]
-WASM = "kestavo.wasm"
+FILES = ["./", "index.html", "kestavo-program.gzip", "manifest.webmanifest", "icon-192.png", "icon-512.png"]
+# Named so that no server takes it for a file to send with gzip encoding
+# (".gz"), which the browser would inflate before the page does.
+WASM = "kestavo-program.gzip"
 # The program inside the single file, and how the single file instantiates it.
 EMBEDDED = re.compile(r'wasmBinaryFile\s*=\s*"data:application/octet-stream;base64,([A-Za-z0-9+/=]+)"')
 INSTANTIATE = ('new Response(new Blob([tryParseAsDataURI(wasmBinaryFile)]).stream()'
                '.pipeThrough(new DecompressionStream("gzip"))).arrayBuffer()'
                '.then((program) => WebAssembly.instantiate(program, imports))')
 # The site's: fetched once the page has painted (so that the table shows
-# first), compiled while it downloads; a server that does not call it
-# application/wasm still gets it compiled, from its bytes.
+# first), inflated as it arrives, then compiled.
 STREAMING = ('new Promise((painted) => { requestAnimationFrame(() => setTimeout(painted, 0)); setTimeout(painted, 100); })'
-             '.then(() => WebAssembly.instantiateStreaming ? WebAssembly.instantiateStreaming(fetch("%s"), imports)'
-             '.catch(() => fetch("%s").then((r) => r.arrayBuffer()).then((b) => WebAssembly.instantiate(b, imports)))'
-             ' : fetch("%s").then((r) => r.arrayBuffer()).then((b) => WebAssembly.instantiate(b, imports)))'
-             % (WASM, WASM, WASM))
+             '.then(() => fetch("%s")).then((r) => new Response(r.body.pipeThrough(new DecompressionStream("gzip")))'
+             '.arrayBuffer()).then((program) => WebAssembly.instantiate(program, imports))' % WASM)
 THEME = "#ffffc0"  # the window's own yellow
 
 MANIFEST = {
@@ -103,7 +103,9 @@ def main():
     embedded = EMBEDDED.findall(page)
     if len(embedded) != 1 or page.count(INSTANTIATE) != 1:
         sys.exit("make_site.py: the page has no single embedded program or way of instantiating it")
-    wasm = gzip.decompress(base64.b64decode(embedded[0]))
+    wasm = base64.b64decode(embedded[0])
+    if gzip.decompress(wasm)[:4] != b"\0asm":
+        sys.exit("make_site.py: the embedded program is not gzip-compressed WebAssembly")
     page = EMBEDDED.sub('wasmBinaryFile="%s"' % WASM, page).replace(INSTANTIATE, STREAMING)
     os.makedirs(site, exist_ok=True)
     with open(os.path.join(site, WASM), "wb") as f:
