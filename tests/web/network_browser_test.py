@@ -136,10 +136,8 @@ class Views:
         return self.downloaded_csv(view), command_csv(command, name, data)
 
 
-class NetworkViewTest(Views, unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.driver = bt.chromium(1280, 900)
+class ChromiumViews(Views):
+    """A fresh page in the class's Chromium for each test, with nothing kept."""
 
     @classmethod
     def tearDownClass(cls):
@@ -149,6 +147,13 @@ class NetworkViewTest(Views, unittest.TestCase):
         self.page = bt.Page(self.driver)
         self.page.js("localStorage.clear()")
         self.page = bt.Page(self.driver)
+
+
+class NetworkViewTest(ChromiumViews, unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.driver = bt.chromium(1280, 900)
+
 
     def test_generated_networks_give_the_commands_csv(self):
         for view, name, data, command in FILES:
@@ -287,21 +292,13 @@ class NetworkViewTest(Views, unittest.TestCase):
         self.assertIn("scale(1.25)", transform())
 
 
-class NetworkPhoneTest(Views, unittest.TestCase):
+class NetworkPhoneTest(ChromiumViews, unittest.TestCase):
     """A plane network on a phone held upright (390 × 844)."""
 
     @classmethod
     def setUpClass(cls):
         cls.driver = bt.chromium(phone=True)
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-
-    def setUp(self):
-        self.page = bt.Page(self.driver)
-        self.page.js("localStorage.clear()")
-        self.page = bt.Page(self.driver)
 
     def test_calculated_within_the_screen_and_read_by_a_screen_reader(self):
         for view, name, data, command in (EXAMPLE, FILES[3]):
