@@ -197,6 +197,9 @@ class NetworkViewTest(ChromiumViews, unittest.TestCase):
             for c, value in enumerate(row):
                 if value:
                     cell("NetworkObservations", r, c).send_keys(value)
+        typed = rows[-1][3]
+        self.page.wait(lambda: typed in self.page.js("return document.getElementById('NetworkText').value"),
+                       "the last cell in the file's text")
         self.assertEqual(self.page.js("return document.querySelectorAll('.netView [aria-invalid=true]').length"), 0)
         self.calculate("Network")
         page_csv = self.downloaded_csv("Network")
@@ -246,6 +249,7 @@ class NetworkViewTest(ChromiumViews, unittest.TestCase):
         self.assertEqual(self.text("NetworkOutdated"), "")
         value = self.driver.find_element(By.ID, "NetworkKnown_0_1")
         value.send_keys(Keys.END, "x")
+        self.page.wait(lambda: self.text("NetworkOutdated") != "", "the results marked as before the edit")
         self.assertTrue(self.text("NetworkOutdated").startswith("以下是 "))
         self.assertEqual(value.get_attribute("aria-invalid"), "true")
         self.assertNotEqual(self.page.js("return arguments[0].nextElementSibling.textContent", value), "")
