@@ -38,3 +38,13 @@ kestavo_web_build() {
     -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
     -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node "$@"
 }
+
+# Sets KESTAVO_PACKAGE_FLAGS to the cmake options of the flags every Debian
+# package is built with (dpkg-buildflags: -g -O2, fortified functions, stack
+# protector, read-only relocations bound at start).
+kestavo_package_flags() {
+  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+  KESTAVO_PACKAGE_FLAGS=(
+    "-DCMAKE_CXX_FLAGS=$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+    "-DCMAKE_EXE_LINKER_FLAGS=$(dpkg-buildflags --get LDFLAGS)")
+}

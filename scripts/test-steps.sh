@@ -3,8 +3,12 @@
 source scripts/packages.sh
 source scripts/build.sh
 
+# build/ is built as Debian builds the package (the package step packages
+# it), with line tables only: the tests need no more, and a build with
+# whole debug information takes half as long again.
 unit_and_window() {
-  kestavo_build build -DKESTAVO_WINDOW=ON
+  kestavo_package_flags
+  kestavo_build build -DKESTAVO_WINDOW=ON "${KESTAVO_PACKAGE_FLAGS[@]}" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
   (cd build && ctest --output-on-failure -j"$(nproc)")
 }
 
@@ -19,4 +23,9 @@ browser() {
   # here only when the step runs on its own.
   [ -d tests/web/node_modules ] || npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
   (cd build-web && ctest --output-on-failure)
+}
+
+# The Debian package of what the tests above ran on, checked.
+package_and_check() {
+  KESTAVO_PACKAGE_FROM=build scripts/check-package
 }

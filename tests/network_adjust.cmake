@@ -10,7 +10,7 @@ add_executable(kestavo_network_adjust_tests
   tests/network/blunder_detection_test.cpp
   tests/network/portable_math_test.cpp
 )
-target_link_libraries(kestavo_network_adjust_tests PRIVATE kestavo_network_adjust Eigen3::Eigen
+target_link_libraries(kestavo_network_adjust_tests PRIVATE kestavo_network_adjust kestavo_network_dense_check Eigen3::Eigen
                                                            GTest::gtest GTest::gtest_main)
 target_include_directories(kestavo_network_adjust_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
 if(EMSCRIPTEN)
