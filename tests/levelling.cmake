@@ -10,12 +10,8 @@ add_executable(kestavo_levelling_tests
 )
 target_link_libraries(kestavo_levelling_tests PRIVATE kestavo_levelling Eigen3::Eigen GTest::gtest GTest::gtest_main)
 target_include_directories(kestavo_levelling_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
-if(EMSCRIPTEN)
-  target_link_options(kestavo_levelling_tests PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sSINGLE_FILE=1
-                      -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
-  add_test(NAME levelling_tests_wasm COMMAND node $<TARGET_FILE:kestavo_levelling_tests>)
-else()
-  gtest_discover_tests(kestavo_levelling_tests)
+kestavo_unit_tests(kestavo_levelling_tests)
+if(NOT EMSCRIPTEN)
   add_test(NAME level_cli COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/levelling/level_cli_test.py
                                   $<TARGET_FILE:kestavo-level>)
 endif()

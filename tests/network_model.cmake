@@ -17,10 +17,4 @@ add_executable(kestavo_network_model_tests
 target_link_libraries(kestavo_network_model_tests PRIVATE kestavo_network_model kestavo_network_adjust kestavo_network_dense_check Eigen3::Eigen
                                                           GTest::gtest GTest::gtest_main)
 target_include_directories(kestavo_network_model_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
-if(EMSCRIPTEN)
-  target_link_options(kestavo_network_model_tests PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sSINGLE_FILE=1
-                      -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
-  add_test(NAME network_model_tests_wasm COMMAND node $<TARGET_FILE:kestavo_network_model_tests>)
-else()
-  gtest_discover_tests(kestavo_network_model_tests)
-endif()
+kestavo_unit_tests(kestavo_network_model_tests)

@@ -10,13 +10,7 @@ add_executable(kestavo_traverse_tests
 )
 target_link_libraries(kestavo_traverse_tests PRIVATE kestavo_traverse GTest::gtest GTest::gtest_main)
 target_include_directories(kestavo_traverse_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-if(EMSCRIPTEN)
-  target_link_options(kestavo_traverse_tests PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sSINGLE_FILE=1
-                      -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
-  add_test(NAME traverse_tests_wasm COMMAND node $<TARGET_FILE:kestavo_traverse_tests>)
-else()
-  gtest_discover_tests(kestavo_traverse_tests)
-endif()
+kestavo_unit_tests(kestavo_traverse_tests)
 
 if(NOT EMSCRIPTEN AND TARGET kestavo-net)
   # kestavo-net on a traverse network file: the rows trav.k.*, the exit
