@@ -180,11 +180,15 @@ class Page:
         found = {}
 
         def one_open():
-            if self.js("return document.body.dataset.busy") == "no":
+            # One look at the page per poll: whether the command is still
+            # busy, and how often each dialog has opened (0 while shut).
+            busy, counts = self.js(
+                "return [document.body.dataset.busy, ['prompt', 'cancelQuestion', 'stopMessage'].map((id) => {"
+                " const d = document.getElementById(id); return d.open ? Number(d.dataset.opened) : 0; })]")
+            if busy == "no":
                 found.update(id=None)
                 return True
-            for dialog in ("prompt", "cancelQuestion", "stopMessage"):
-                count = self.opened(dialog)
+            for dialog, count in zip(("prompt", "cancelQuestion", "stopMessage"), counts):
                 if count and seen.get(dialog) != count:
                     found.update(id=dialog, count=count)
                     return True
