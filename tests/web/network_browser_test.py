@@ -154,7 +154,6 @@ class NetworkViewTest(ChromiumViews, unittest.TestCase):
     def setUpClass(cls):
         cls.driver = bt.chromium(1280, 900)
 
-
     def test_generated_networks_give_the_commands_csv(self):
         for view, name, data, command in FILES:
             with self.subTest(name):
@@ -302,7 +301,6 @@ class NetworkPhoneTest(ChromiumViews, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.driver = bt.chromium(phone=True)
-
 
     def test_calculated_within_the_screen_and_read_by_a_screen_reader(self):
         for view, name, data, command in (EXAMPLE, FILES[3]):
