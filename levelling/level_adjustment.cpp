@@ -4,13 +4,12 @@
 #include <deque>
 #include <unordered_map>
 
+#include "geometry/units.h"
 #include "network/chi_square.h"
 #include "network/least_squares.h"
 
 namespace kestavo::level {
 namespace {
-
-constexpr double kMmPerMetre = 1000;
 
 // Approximate heights of every point, carried from the benchmarks along
 // the lines, so that the unknowns are small corrections (mm) and the
@@ -67,7 +66,7 @@ LevelAdjustment adjustLevelNetwork(const LevelNetwork& network) {
     net::EquationRow row;
     if (const auto at = unknown.find(d.from); at != unknown.end()) row.coefficients.push_back({at->second, -1});
     if (const auto at = unknown.find(d.to); at != unknown.end()) row.coefficients.push_back({at->second, 1});
-    row.misclosure = (d.dh - (start.at(d.to) - start.at(d.from))) * kMmPerMetre;
+    row.misclosure = (d.dh - (start.at(d.to) - start.at(d.from))) * units::kMillimetresPerMetre;
     row.weight = 1 / d.size;
     if (row.coefficients.empty()) continue;
     rowOf[i] = static_cast<int>(rows.size());
@@ -96,7 +95,7 @@ LevelAdjustment adjustLevelNetwork(const LevelNetwork& network) {
     line.observed = d.dh;
     line.sigma = network.apriori.lineError(d.size);
     if (rowOf[i] < 0) {
-      line.v = -(d.dh - (start.at(d.to) - start.at(d.from))) * kMmPerMetre;
+      line.v = -(d.dh - (start.at(d.to) - start.at(d.from))) * units::kMillimetresPerMetre;
     } else {
       const net::EquationRow& row = rows[rowOf[i]];
       line.v = solution->residual[rowOf[i]];
@@ -106,7 +105,7 @@ LevelAdjustment adjustLevelNetwork(const LevelNetwork& network) {
       qll[i] = q;
     }
     out.vtpv += line.v * line.v / d.size;
-    line.adjusted = d.dh + line.v / kMmPerMetre;
+    line.adjusted = d.dh + line.v / units::kMillimetresPerMetre;
     line.r = 1 - qll[i] / d.size;
   }
   if (out.dof > 0) {
@@ -147,7 +146,7 @@ LevelAdjustment adjustLevelNetwork(const LevelNetwork& network) {
   for (const Benchmark& b : network.benchmarks) out.points.push_back({b.name, true, b.height, 0});
   double weakest = -1;
   for (std::size_t i = 0; i < fresh.size(); ++i) {
-    LevelPoint p{fresh[i], false, start.at(fresh[i]) + solution->correction[i] / kMmPerMetre,
+    LevelPoint p{fresh[i], false, start.at(fresh[i]) + solution->correction[i] / units::kMillimetresPerMetre,
                  unit * std::sqrt(std::max(solution->cofactor(static_cast<int>(i), static_cast<int>(i)), 0.0))};
     if (p.mH > weakest) weakest = p.mH, out.weakest = p.name;
     out.points.push_back(std::move(p));

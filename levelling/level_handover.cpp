@@ -1,23 +1,14 @@
 #include "levelling/level_handover.h"
 
-#include <cstdio>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "levelling/level_dxf.h"
 #include "levelling/level_plot.h"
 #include "report/coordinate_file.h"
+#include "report/handed_coordinate.h"
 
 namespace kestavo::level {
-namespace {
-
-std::string millimetres(double metres) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.3f", metres);
-  return text;
-}
-
-}  // namespace
 
 HandoverFile levelDrawing(const LevelReport& report) {
   std::string bytes = levelDxf(report);
@@ -35,7 +26,7 @@ HeightedCoordinates heightedCoordinates(const LevelReport& report, std::string_v
   for (const ListedPoint& p : list.points) {
     if (!listed.insert(p.name).second) continue;  // a point listed twice is written once, as first given
     const auto h = height.find(p.name);
-    out.bytes += p.name + ",," + p.east + "," + p.north + "," + (h == height.end() ? "" : millimetres(h->second)) + "\r\n";
+    out.bytes += p.name + ",," + p.east + "," + p.north + "," + (h == height.end() ? "" : handedCoordinate(h->second)) + "\r\n";
   }
   for (const LevelPoint& p : report.adjustment.points)
     if (!listed.count(p.name)) out.withoutPlane += (out.withoutPlane.empty() ? "" : "、") + p.name;

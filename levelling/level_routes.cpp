@@ -6,10 +6,10 @@
 #include <numeric>
 #include <unordered_map>
 
+#include "geometry/units.h"
+
 namespace kestavo::level {
 namespace {
-
-constexpr double kMmPerMetre = 1000;
 
 // A route as traced: its points, its lines and Σdh from its first point
 // to its last, in metres.
@@ -207,7 +207,7 @@ LevelRoutes levelRoutes(const LevelNetwork& network, std::optional<LevelGrade> g
     r.kind = kind;
     for (int p : c.points) r.points.push_back(g.names[p]);
     for (int line : c.lines) r.lines.push_back(network.lines[line].number);
-    r.W = closureMetres * kMmPerMetre;
+    r.W = closureMetres * units::kMillimetresPerMetre;
     r.size = c.size;
     if (grade) r.limit = closureLimit(*grade, network.apriori.by, c.size);
     r.within = !r.limit || std::fabs(r.W) <= *r.limit + kClosureRoundingMm;

@@ -9,6 +9,7 @@
 
 #include "network/network_plot.h"
 #include "report/dxf_writer.h"
+#include "report/handed_coordinate.h"
 #include "report/report_format.h"
 
 namespace kestavo::net {
@@ -32,11 +33,6 @@ constexpr double kTextWidthFactor = 0.7;
 // Vertices of an ellipse's polyline: smooth at any zoom a user draws at.
 constexpr int kEllipseVertices = 72;
 
-std::string millimetres(double metres) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.3f", metres);
-  return text;
-}
 
 class Dxf {
  public:
@@ -190,7 +186,7 @@ HandoverFile networkCoordinateFile(const NetworkAdjustment& adjustment) {
   for (const AdjustedPoint& p : adjustment.points) {
     if (p.name.find_first_of(",\r\n") != std::string::npos)
       return {"", "点名“" + p.name + "”中有逗号或换行，坐标文件中写不下，没有保存。"};
-    text += p.name + ",," + millimetres(p.y) + "," + millimetres(p.x) + ",\r\n";
+    text += p.name + ",," + handedCoordinate(p.y) + "," + handedCoordinate(p.x) + ",\r\n";
   }
   return {text, ""};
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/units.h"
 #include "network/portable_math.h"
 
 namespace kestavo::net {
@@ -11,7 +12,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kSecondsPerRadian = 180 * 3600 / kPi;  // ρ″
-constexpr double kMillimetresPerMetre = 1000;
 
 double azimuthDegrees(std::pair<double, double> from, std::pair<double, double> to) {
   const double a = portableAtan2(to.second - from.second, to.first - from.first) * 180 / kPi;
@@ -106,10 +106,10 @@ std::vector<EquationRow> observationEquations(const PlaneNetwork& network, const
         const double length = std::sqrt(squared);
         cx = dx / length;  // mm per mm
         cy = dy / length;
-        row.misclosure = (o.value - computed) * kMillimetresPerMetre;
+        row.misclosure = (o.value - computed) * units::kMillimetresPerMetre;
       } else {
-        cx = -dy / squared * kSecondsPerRadian / kMillimetresPerMetre;  // seconds per mm
-        cy = dx / squared * kSecondsPerRadian / kMillimetresPerMetre;
+        cx = -dy / squared * kSecondsPerRadian / units::kMillimetresPerMetre;  // seconds per mm
+        cy = dx / squared * kSecondsPerRadian / units::kMillimetresPerMetre;
         row.misclosure = angleDifferenceSeconds(o.value, computed);
       }
       if (station >= 0) {

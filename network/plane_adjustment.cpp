@@ -4,6 +4,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "geometry/units.h"
 #include "network/chi_square.h"
 #include "network/error_ellipse.h"
 #include "network/least_squares.h"
@@ -14,7 +15,6 @@ namespace kestavo::net {
 
 namespace {
 
-constexpr double kMillimetresPerMetre = 1000;
 // A redundancy number under this is taken as zero: the observation is
 // checked by no other, and its w is not formed.
 constexpr double kNoRedundancy = 1e-10;
@@ -25,8 +25,8 @@ double applyCorrection(NetworkState& state, const std::vector<double>& x) {
   double largest = 0;
   for (std::size_t k = 0; k < state.newNames.size(); ++k) {
     auto& [px, py] = state.at[state.newNames[k]];
-    px += x[2 * k] / kMillimetresPerMetre;
-    py += x[2 * k + 1] / kMillimetresPerMetre;
+    px += x[2 * k] / units::kMillimetresPerMetre;
+    py += x[2 * k + 1] / units::kMillimetresPerMetre;
     largest = std::max({largest, std::fabs(x[2 * k]), std::fabs(x[2 * k + 1])});
     if (!std::isfinite(x[2 * k]) || !std::isfinite(x[2 * k + 1])) largest = HUGE_VAL;
   }
@@ -88,7 +88,7 @@ void fillObservations(const PlaneNetwork& network, const LeastSquaresSolution& s
       a.sigma = sigma[i];
       a.r = solution.redundancy[i];
       if (o.kind == ObservationKind::Distance) {
-        a.adjusted = o.value + a.v / kMillimetresPerMetre;
+        a.adjusted = o.value + a.v / units::kMillimetresPerMetre;
       } else {
         const double d = std::fmod(o.value + a.v / 3600, 360.0);
         a.adjusted = d < 0 ? d + 360 : d;

@@ -4,19 +4,13 @@
 #include <limits>
 #include <numbers>
 
+#include "geometry/units.h"
 #include "network/portable_math.h"
 
 namespace kestavo::net {
 namespace {
 
-constexpr double kSecondsPerDegree = 3600;
-constexpr double kMmPerMetre = 1000;
 constexpr double kMetresPerKm = 1000;
-
-double wrap360(double degrees) {
-  double d = std::fmod(degrees, 360.0);
-  return d < 0 ? d + 360.0 : d;
-}
 
 // An angle difference brought into (−180°, 180°].
 double wrapHalf(double degrees) {
@@ -26,10 +20,9 @@ double wrapHalf(double degrees) {
   return d;
 }
 
-double radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
 double azimuth(const PlanePoint& from, const PlanePoint& to) {
-  return wrap360(portableAtan2(to.y - from.y, to.x - from.x) * 180 / std::numbers::pi);
+  return units::wrap360(portableAtan2(to.y - from.y, to.x - from.x) * 180 / std::numbers::pi);
 }
 
 PlanePoint knownAt(const PlaneNetwork& network, const std::string& name) {
@@ -57,17 +50,17 @@ struct Carried {
 // their corrections (seconds).
 Carried carry(const TraverseRoute& r, double backAzimuth, const std::vector<double>& corrections, PlanePoint start) {
   const size_t m = r.points.size() - 1;
-  auto angle = [&](size_t i) { return r.angles[i].value_or(0) + corrections[i] / kSecondsPerDegree; };
+  auto angle = [&](size_t i) { return r.angles[i].value_or(0) + corrections[i] / units::kSecondsPerDegree; };
   Carried c;
   double a = backAzimuth;  // the azimuth of the leg arriving at the start
   c.end = start;
   for (size_t i = 0; i < m; ++i) {
-    a = wrap360(a + angle(i) - 180);
+    a = units::wrap360(a + angle(i) - 180);
     c.legs.push_back(a);
-    c.end.x += r.sides[i] * std::cos(radians(a));
-    c.end.y += r.sides[i] * std::sin(radians(a));
+    c.end.x += r.sides[i] * std::cos(units::radians(a));
+    c.end.y += r.sides[i] * std::sin(units::radians(a));
   }
-  c.closing = wrap360(a + angle(m) - 180);
+  c.closing = units::wrap360(a + angle(m) - 180);
   return c;
 }
 
@@ -76,10 +69,10 @@ void setLinear(RouteClosure& c, const Carried& carried, PlanePoint closesOn) {
   c.azimuths = carried.legs;
   c.closingAzimuth = carried.closing;
   c.end = closesOn;
-  c.fx = (carried.end.x - closesOn.x) * kMmPerMetre;
-  c.fy = (carried.end.y - closesOn.y) * kMmPerMetre;
+  c.fx = (carried.end.x - closesOn.x) * units::kMillimetresPerMetre;
+  c.fy = (carried.end.y - closesOn.y) * units::kMillimetresPerMetre;
   c.f = portableHypot(c.fx, c.fy);
-  c.N = c.f == 0 ? std::numeric_limits<double>::infinity() : std::floor(c.length * kMmPerMetre / c.f);
+  c.N = c.f == 0 ? std::numeric_limits<double>::infinity() : std::floor(c.length * units::kMillimetresPerMetre / c.f);
 }
 
 void correct(RouteClosure& c, const std::vector<bool>& counted) {
@@ -126,12 +119,12 @@ std::vector<RouteClosure> traverseClosures(const PlaneNetwork& network, const Tr
       atJunction.push_back({k, raw.closing, {}});
     } else if (r.kind == RouteKind::Closed) {
       c.angular = true;
-      c.fb = wrapHalf(raw.closing - raw.legs[0]) * kSecondsPerDegree;
+      c.fb = wrapHalf(raw.closing - raw.legs[0]) * units::kSecondsPerDegree;
       correct(c, counted);
       setLinear(c, carry(r, c.backAzimuth, c.corrections, c.start), c.start);
     } else if (!r.foresight.empty()) {
       c.angular = true;
-      c.fb = wrapHalf(raw.closing - azimuth(last, knownAt(network, r.foresight))) * kSecondsPerDegree;
+      c.fb = wrapHalf(raw.closing - azimuth(last, knownAt(network, r.foresight))) * units::kSecondsPerDegree;
       correct(c, counted);
       setLinear(c, carry(r, c.backAzimuth, c.corrections, c.start), last);
     } else {
@@ -154,7 +147,7 @@ std::vector<RouteClosure> traverseClosures(const PlaneNetwork& network, const Tr
     const TraverseRoute& r = routes.routes[j.route];
     RouteClosure& c = closures[j.route];
     c.angular = true;
-    c.fb = wrapHalf(j.azimuth - mean) * kSecondsPerDegree;
+    c.fb = wrapHalf(j.azimuth - mean) * units::kSecondsPerDegree;
     correct(c, c.inClosure);
     j.carried = carry(r, c.backAzimuth, c.corrections, c.start);
     // Coordinates weighted 1/ΣD, summed relative to the first route's.

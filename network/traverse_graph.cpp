@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/units.h"
+
 namespace kestavo::net {
 namespace {
 
@@ -10,10 +12,6 @@ std::pair<std::string, std::string> unordered(const std::string& a, const std::s
   return a < b ? std::pair{a, b} : std::pair{b, a};
 }
 
-double wrap360(double degrees) {
-  double d = std::fmod(degrees, 360.0);
-  return d < 0 ? d + 360.0 : d;
-}
 
 std::optional<double> direction(const ObservationSet& set, const std::string& target) {
   for (const Observation& o : set.observations)
@@ -79,13 +77,13 @@ std::optional<double> RouteGraph::angle(const std::string& station, const std::s
   for (const ObservationSet* set : setsAt(station)) {
     auto a = direction(*set, from), b = direction(*set, to);
     if (!a || !b) continue;
-    const double angle = wrap360(*b - *a);
+    const double angle = units::wrap360(*b - *a);
     if (!first) first = angle;
     offsets += std::remainder(angle - *first, 360.0);
     ++count;
   }
   if (!first) return std::nullopt;
-  return wrap360(*first + offsets / count);
+  return units::wrap360(*first + offsets / count);
 }
 
 std::string RouteGraph::orientingPoint(const std::string& station, const std::string& toward,

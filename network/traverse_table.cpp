@@ -3,13 +3,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "geometry/units.h"
+
 namespace kestavo::net {
 namespace {
-
-constexpr double kSecondsPerDegree = 3600;
-constexpr double kMmPerMetre = 1000;
-
-double radians(double degrees) { return degrees * std::numbers::pi / 180; }
 
 TraverseTableRow knownRow(const PlaneNetwork& network, const std::string& name) {
   TraverseTableRow row;
@@ -45,7 +42,7 @@ TraverseTable traverseTable(const PlaneNetwork& network, const TraverseRoute& ro
     row.point = route.points[i];
     row.observed = route.angles[i];
     if (route.angles[i] && closure.corrections[i] != 0) row.correction = closure.corrections[i];
-    if (route.angles[i]) row.corrected = *route.angles[i] + closure.corrections[i] / kSecondsPerDegree;
+    if (route.angles[i]) row.corrected = *route.angles[i] + closure.corrections[i] / units::kSecondsPerDegree;
     if (carried) {
       row.x = at.x;
       row.y = at.y;
@@ -55,13 +52,13 @@ TraverseTable traverseTable(const PlaneNetwork& network, const TraverseRoute& ro
       if (carried) {
         const double a = closure.azimuths[i], d = route.sides[i];
         row.azimuth = a;
-        row.dx = d * std::cos(radians(a));
-        row.dy = d * std::sin(radians(a));
+        row.dx = d * std::cos(units::radians(a));
+        row.dy = d * std::sin(units::radians(a));
         // fx and fy shared out in proportion to the sides.
         row.vx = closure.linear ? -closure.fx * d / closure.length : 0;
         row.vy = closure.linear ? -closure.fy * d / closure.length : 0;
-        row.correctedDx = *row.dx + *row.vx / kMmPerMetre;
-        row.correctedDy = *row.dy + *row.vy / kMmPerMetre;
+        row.correctedDx = *row.dx + *row.vx / units::kMillimetresPerMetre;
+        row.correctedDy = *row.dy + *row.vy / units::kMillimetresPerMetre;
         at.x += *row.correctedDx;
         at.y += *row.correctedDy;
         table.dx += *row.dx;
@@ -83,8 +80,8 @@ TraverseTable traverseTable(const PlaneNetwork& network, const TraverseRoute& ro
     if (rigorous && row.x && network.knownPoint(row.point) == nullptr) {
       auto it = rigorous->find(row.point);
       if (it != rigorous->end()) {
-        row.fromRigorousX = (*row.x - it->second.x) * kMmPerMetre;
-        row.fromRigorousY = (*row.y - it->second.y) * kMmPerMetre;
+        row.fromRigorousX = (*row.x - it->second.x) * units::kMillimetresPerMetre;
+        row.fromRigorousY = (*row.y - it->second.y) * units::kMillimetresPerMetre;
       }
     }
     table.rows.push_back(row);

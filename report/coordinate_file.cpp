@@ -1,18 +1,11 @@
 #include "report/coordinate_file.h"
 
-#include <cstdio>
-
 #include "entry/reply_number.h"
 #include "job/text_encoding.h"
+#include "report/handed_coordinate.h"
 
 namespace kestavo {
 namespace {
-
-std::string millimetres(double metres) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.3f", metres);
-  return text;
-}
 
 std::vector<std::string> split(std::string_view line, char by) {
   std::vector<std::string> out(1);
@@ -32,10 +25,10 @@ CoordinateFile coordinateFile(const PointRoster& roster, TextEncoding encoding, 
     if (p.rejected && !includeRejected) continue;
     if (p.name.find_first_of(",\r\n") != std::string::npos)
       return {"", "点名“" + p.name + "”中有逗号或换行，坐标文件中写不下，没有保存。", {}};
-    text += p.name + ",," + millimetres(p.east) + "," + millimetres(p.north) + ",\r\n";
+    text += p.name + ",," + handedCoordinate(p.east) + "," + handedCoordinate(p.north) + ",\r\n";
     if (p.conflicting)
       file.notes.push_back("点名“" + p.name + "”在几个图形中坐标不一致，第 " + std::to_string(p.figure) +
-                           " 个图形的 " + millimetres(p.north) + ", " + millimetres(p.east) + " 也已写出。");
+                           " 个图形的 " + handedCoordinate(p.north) + ", " + handedCoordinate(p.east) + " 也已写出。");
   }
   for (const std::string& figure : roster.rejectedFigures())
     file.notes.push_back((includeRejected ? "已写出未通过的图形（超限）：" : "未写出未通过的图形（超限）：") + figure + "。");

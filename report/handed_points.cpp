@@ -1,20 +1,13 @@
 #include "report/handed_points.h"
 
-#include <cstdio>
+#include "report/handed_coordinate.h"
 
 namespace kestavo {
 namespace {
 
-// A coordinate as handed over, to the millimetre: two points are one when
-// these agree.
-std::string millimetres(double metres) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.3f", metres);
-  return text;
-}
-
 bool samePlace(const HandedPoint& p, double north, double east) {
-  return millimetres(p.north) == millimetres(north) && millimetres(p.east) == millimetres(east);
+  return handedCoordinate(p.north) == handedCoordinate(north) &&
+         handedCoordinate(p.east) == handedCoordinate(east);
 }
 
 std::optional<ErrorEllipse> ellipseOf(const Report& r, int k) {

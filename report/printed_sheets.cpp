@@ -20,8 +20,6 @@ namespace {
 // anything measured on the paper.
 constexpr int kPdfResolution = 1200;
 
-QString qt(const std::string& text) { return QString::fromStdString(text); }
-
 void ensureGuiApplication() {
   if (QCoreApplication::instance()) return;
   // The command line has no display: Qt's offscreen platform gives the fonts.
@@ -76,7 +74,7 @@ bool sheetsPdf(std::span<const Sheet> sheets, std::span<const std::string> plotS
   buffer.open(QIODevice::WriteOnly);
   {
     QPdfWriter pdf(&buffer);
-    pdf.setTitle(sheets.empty() ? QString() : qt(sheets[0].heading));
+    pdf.setTitle(sheets.empty() ? QString() : QString::fromStdString(sheets[0].heading));
     pdf.setCreator(QStringLiteral("Kestavo"));
     pdf.setResolution(kPdfResolution);
     if (!paintSheets(sheets, plotSvgs, pdf, why)) return false;

@@ -42,8 +42,6 @@ double asShown(double value, int decimals) {
   return std::nearbyint(value * scale) / scale;
 }
 
-constexpr int kShownDecimals = 2;  // closures and mb, as in the window
-
 }  // namespace
 
 const char* programVersion() { return KESTAVO_VERSION; }

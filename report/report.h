@@ -18,6 +18,10 @@
 
 namespace kestavo {
 
+// Decimals of the closures and mβ as the window shows them, which the
+// verdicts judge and the conclusion quotes.
+inline constexpr int kShownDecimals = 2;
+
 enum class ReportEnd {
   Finished,  // every stage ran
   Stopped,   // a stage could not produce its value

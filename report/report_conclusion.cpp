@@ -8,12 +8,6 @@
 #include "standard/triangle_shape.h"
 
 namespace kestavo {
-namespace {
-
-constexpr int kShownDecimals = 2;  // closures and mb, as in the window
-
-}  // namespace
-
 std::vector<std::string> Report::overLimit() const {
   std::vector<std::string> over;
   auto seconds = [](double s) { return fixedText(s, kShownDecimals) + "″"; };

@@ -6,7 +6,8 @@
 # qt6-qpa-plugins brings the VNC platform for machines without a display;
 # qt6-translations-l10n Qt's own dialogs in Chinese; libxlsxwriter-dev the
 # Excel 成果表; libeigen3-dev (header-only) the networks' sparse adjustment.
-KESTAVO_BUILD_PACKAGES=(cmake g++ make libgtest-dev qt6-base-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6
+# Ninja (ninja-build) runs the builds.
+KESTAVO_BUILD_PACKAGES=(cmake g++ make ninja-build libgtest-dev qt6-base-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6
                         qt6-translations-l10n libxlsxwriter-dev libeigen3-dev
                         fonts-arphic-uming fonts-liberation2 fonts-dejavu-core)
 # Eigen's dense solvers also check the adjustments in the tests. pdfinfo checks the exported PDF report;
@@ -22,7 +23,7 @@ KESTAVO_PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream xvf
 # The browser edition: Emscripten with Node and Debian's acorn, and
 # rsvg-convert for the site's icons; its tests
 # drive Debian's Chromium through WebDriver from Debian's Python.
-KESTAVO_WEB_PACKAGES=(cmake make emscripten nodejs node-acorn python3 librsvg2-bin)
+KESTAVO_WEB_PACKAGES=(cmake make ninja-build emscripten nodejs node-acorn python3 librsvg2-bin)
 # WebKit, the engine of every iPhone browser, through its WebDriver on an
 # X server of its own; Firefox, driven from Node (tests/web/package.json).
 KESTAVO_BROWSER_TEST_PACKAGES=(chromium chromium-driver python3-selenium poppler-utils

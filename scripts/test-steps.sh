@@ -5,13 +5,17 @@ source scripts/build.sh
 
 # build/ is built as Debian builds the package (the package step packages
 # it), with line tables only: the tests need no more, and a build with
-# whole debug information takes half as long again.
-unit_and_window() {
+# whole debug information takes half as long again. Its tests are the
+# window's and the commands'; the core's GoogleTest programs run in the
+# sanitizer build.
+window_and_commands() {
   kestavo_package_flags
-  kestavo_build build -DKESTAVO_WINDOW=ON "${KESTAVO_PACKAGE_FLAGS[@]}" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+  kestavo_build build -DKESTAVO_WINDOW=ON -DKESTAVO_CORE_TESTS=OFF "${KESTAVO_PACKAGE_FLAGS[@]}" \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
   (cd build && ctest --output-on-failure -j"$(nproc)")
 }
 
+# The core's unit tests and the commands' tests, under the sanitizers.
 sanitized() {
   kestavo_build build-asan -DKESTAVO_WINDOW=OFF -DKESTAVO_SANITIZE=ON
   (cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 ctest --output-on-failure -j"$(nproc)")
@@ -22,7 +26,8 @@ browser() {
   # axe-core and puppeteer-core come from scripts/test's installs; fetched
   # here only when the step runs on its own.
   [ -d tests/web/node_modules ] || npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
-  (cd build-web && ctest --output-on-failure)
+  # The page tests side by side, a browser each: they mostly wait on it.
+  (cd build-web && ctest --output-on-failure -j"$(nproc)")
 }
 
 # The Debian package of what the tests above ran on, checked.

@@ -19,10 +19,12 @@
 #include "real_figures.h"
 #include "report/report.h"
 #include "report/report_csv.h"
+#include "tests/report_rows.h"
 
 namespace kestavo {
 namespace {
 
+using testing::csvValue;
 using testing::kRealFigures;
 
 // A reading moved by `seconds`, packed again to 0.1″.
@@ -36,12 +38,6 @@ std::string joined(const std::vector<std::string>& lines) {
   std::string text;
   for (const auto& l : lines) text += l + "\n";
   return text;
-}
-
-std::string csvValue(const Report& report, const std::string& key) {
-  for (const auto& q : reportQuantities(report))
-    if (q.key == key) return q.value;
-  return "<none>";
 }
 
 // A book of two rounds at every station, 1.5″ of noise a reading; one

@@ -10,10 +10,12 @@
 #include "random_figure.h"
 #include "report/report.h"
 #include "report/report_csv.h"
+#include "tests/report_rows.h"
 
 namespace kestavo {
 namespace {
 
+using testing::csvValue;
 using testing::Point;
 
 kestavo::Figure jobFigureOf(const testing::Figure& f) {
@@ -40,12 +42,6 @@ double smallestAngle(const std::array<Point, 4>& p) {
   for (const auto& t : triangles)
     for (int i = 0; i < 3; ++i) smallest = std::min(smallest, cornerAngle(t[i], t[(i + 1) % 3], t[(i + 2) % 3]));
   return smallest;
-}
-
-std::string csvValue(const Report& report, const std::string& key) {
-  for (const auto& q : reportQuantities(report))
-    if (q.key == key) return q.value;
-  return "<none>";
 }
 
 TEST(FigureShapeTest, TheSmallestAngleJudgesTheShape) {

@@ -6,6 +6,9 @@ include(GoogleTest)
 add_library(kestavo_network_dense_check STATIC tests/network/dense_adjustment.cpp)
 target_link_libraries(kestavo_network_dense_check PUBLIC kestavo_network_model Eigen3::Eigen)
 target_include_directories(kestavo_network_dense_check PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+if(NOT KESTAVO_CORE_TESTS)
+  set_target_properties(kestavo_network_dense_check PROPERTIES EXCLUDE_FROM_ALL TRUE)
+endif()
 
 add_executable(kestavo_network_model_tests
   tests/network/network_file_test.cpp

@@ -28,21 +28,14 @@
 #include "tests/generated_book.h"
 #include "tests/real_figure_job.h"
 #include "tests/real_figures.h"
+#include "tests/report_rows.h"
 
 namespace kestavo {
 namespace {
 
+using testing::reportOf;
+using testing::byKey;
 using testing::kRealFigures;
-
-Report reportOf(const Figure& figure, Grade grade = Grade::None, int number = 1) {
-  return buildReport(figure, number, grade, "2026-12-12 08:00:00", "0.1.0");
-}
-
-std::map<std::string, ReportQuantity> byKey(const Report& report) {
-  std::map<std::string, ReportQuantity> rows;
-  for (const auto& q : reportQuantities(report)) rows[q.key] = q;
-  return rows;
-}
 
 // GB 50026-2020 section 3.4 (table 3.4.1 of the 2007 text, unchanged):
 // triangle networks, written out again from the standard.

@@ -21,10 +21,13 @@
 #include "tests/real_figure_reports.h"
 #include "tests/real_figure_job.h"
 #include "tests/real_figures.h"
+#include "tests/report_rows.h"
 
 namespace kestavo {
 namespace {
 
+using testing::reportOf;
+using testing::byKey;
 using testing::kRealFigureReports;
 using testing::kRealFigures;
 
@@ -38,19 +41,6 @@ Figure figureOf(const std::vector<std::string>& coordinates,
   for (int i = 1; i <= 4; ++i) f[nameColumn(i)] = names[i - 1];
   for (int j = 1; j <= 8; ++j) f[angleColumn(j)] = angles[j - 1];
   return f;
-}
-
-Report reportOf(const Figure& figure, Grade grade = Grade::None) {
-  return buildReport(figure, 1, grade, "2026-12-12 08:00:00", "0.1.0");
-}
-
-std::map<std::string, ReportQuantity> byKey(const Report& report) {
-  std::map<std::string, ReportQuantity> rows;
-  for (const auto& q : reportQuantities(report)) {
-    EXPECT_FALSE(rows.count(q.key)) << "twice: " << q.key;
-    rows[q.key] = q;
-  }
-  return rows;
 }
 
 // The transcription used glibc's sine, tangent, arctangent and logarithm:

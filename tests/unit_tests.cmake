@@ -8,8 +8,10 @@ function(kestavo_unit_tests program)
   if(EMSCRIPTEN)
     set_property(GLOBAL APPEND PROPERTY KESTAVO_UNIT_TEST_PROGRAMS ${program})
     set_target_properties(${program} PROPERTIES EXCLUDE_FROM_ALL TRUE)
-  else()
+  elseif(KESTAVO_CORE_TESTS)
     gtest_discover_tests(${program})
+  else()
+    set_target_properties(${program} PROPERTIES EXCLUDE_FROM_ALL TRUE)
   endif()
 endfunction()
 
@@ -47,6 +49,9 @@ function(kestavo_wasm_unit_tests)
   target_compile_definitions(kestavo_wasm_tests PRIVATE ${definitions})
   # One file, reading the fuzz corpus from disk: Node 20 would fetch a
   # separate .wasm as a URL and fail.
+  # Optimised lightly at link time: the page's -Oz would spend a minute
+  # optimising a program that runs for seconds.
+  target_link_options(kestavo_wasm_tests PRIVATE -O1)
   target_link_options(kestavo_wasm_tests PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sSINGLE_FILE=1
                       -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sEXPORTED_RUNTIME_METHODS=allocateUTF8)
   add_test(NAME unit_tests_wasm COMMAND node $<TARGET_FILE:kestavo_wasm_tests>)

@@ -24,15 +24,6 @@
 #include "network/session_cells.h"
 
 namespace kestavo::window {
-namespace {
-
-// With its frame and title bar the window fits a 1280 × 720 screen.
-constexpr int kWidthPixels = 1200;
-constexpr int kHeightPixels = 640;
-constexpr int kDetailColumns = 3;
-
-}  // namespace
-
 LevelWindow::LevelWindow(const QString& keptPath, QWidget* parent)
     : QWidget(parent, Qt::Window), keptPath_(keptPath) {
   setObjectName(QStringLiteral("LevelWindow"));
@@ -95,7 +86,7 @@ void LevelWindow::build() {
   auto* split = new QSplitter(Qt::Horizontal, this);
   split->addWidget(input);
   split->addWidget(output);
-  split->setSizes({kWidthPixels / 2, kWidthPixels / 2});
+  split->setSizes({kNetworkWindowWidth / 2, kNetworkWindowWidth / 2});
 
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("LevelStatus"));
@@ -108,7 +99,7 @@ void LevelWindow::build() {
   layout->addLayout(commands);
   layout->addWidget(split, 1);
   layout->addWidget(status_);
-  resize(kWidthPixels, kHeightPixels);
+  resize(kNetworkWindowWidth, kNetworkWindowHeight);
 }
 
 QWidget* LevelWindow::buildTables() {
@@ -120,9 +111,9 @@ QWidget* LevelWindow::buildTables() {
     auto* edit = new QLineEdit(detailsBox);
     edit->setObjectName(QStringLiteral("LevelDetail_%1").arg(net::networkDetailKey(detail)));
     edit->setAccessibleName(QString::fromUtf8(net::networkDetailLabel(detail)));
-    grid->addWidget(new QLabel(QString::fromUtf8(net::networkDetailLabel(detail)), detailsBox), d / kDetailColumns,
-                    2 * (d % kDetailColumns));
-    grid->addWidget(edit, d / kDetailColumns, 2 * (d % kDetailColumns) + 1);
+    grid->addWidget(new QLabel(QString::fromUtf8(net::networkDetailLabel(detail)), detailsBox), d / kNetworkDetailColumns,
+                    2 * (d % kNetworkDetailColumns));
+    grid->addWidget(edit, d / kNetworkDetailColumns, 2 * (d % kNetworkDetailColumns) + 1);
     connect(edit, &QLineEdit::textEdited, this, [this, detail](const QString& text) {
       session_.editDetail(detail, text.toStdString());
       refresh();

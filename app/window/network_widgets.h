@@ -23,6 +23,12 @@ class QTextBrowser;
 
 namespace kestavo::window {
 
+// The network windows' size: with frame and title bar they fit a 1280 × 720
+// screen; their details in three columns.
+inline constexpr int kNetworkWindowWidth = 1200;
+inline constexpr int kNetworkWindowHeight = 640;
+inline constexpr int kNetworkDetailColumns = 3;
+
 // An SVG drawing in a view: the wheel zooms about the pointer, a drag pans.
 class SvgView : public QGraphicsView {
  public:

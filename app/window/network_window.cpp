@@ -24,15 +24,6 @@
 #include "network/network_file.h"
 
 namespace kestavo::window {
-namespace {
-
-// With its frame and title bar the window fits a 1280 × 720 screen.
-constexpr int kWidthPixels = 1200;
-constexpr int kHeightPixels = 640;
-constexpr int kDetailColumns = 3;
-
-}  // namespace
-
 NetworkWindow::NetworkWindow(const QString& keptPath, QWidget* parent)
     : QWidget(parent, Qt::Window), keptPath_(keptPath) {
   setObjectName(QStringLiteral("NetworkWindow"));
@@ -94,7 +85,7 @@ void NetworkWindow::build() {
   auto* split = new QSplitter(Qt::Horizontal, this);
   split->addWidget(input);
   split->addWidget(output);
-  split->setSizes({kWidthPixels / 2, kWidthPixels / 2});
+  split->setSizes({kNetworkWindowWidth / 2, kNetworkWindowWidth / 2});
 
   status_ = new QLabel(this);
   status_->setObjectName(QStringLiteral("NetworkStatus"));
@@ -107,7 +98,7 @@ void NetworkWindow::build() {
   layout->addLayout(commands);
   layout->addWidget(split, 1);
   layout->addWidget(status_);
-  resize(kWidthPixels, kHeightPixels);
+  resize(kNetworkWindowWidth, kNetworkWindowHeight);
 }
 
 QWidget* NetworkWindow::buildTables() {
@@ -119,9 +110,9 @@ QWidget* NetworkWindow::buildTables() {
     auto* edit = new QLineEdit(detailsBox);
     edit->setObjectName(QStringLiteral("NetworkDetail_%1").arg(net::networkDetailKey(detail)));
     edit->setAccessibleName(QString::fromUtf8(net::networkDetailLabel(detail)));
-    grid->addWidget(new QLabel(QString::fromUtf8(net::networkDetailLabel(detail)), detailsBox), d / kDetailColumns,
-                    2 * (d % kDetailColumns));
-    grid->addWidget(edit, d / kDetailColumns, 2 * (d % kDetailColumns) + 1);
+    grid->addWidget(new QLabel(QString::fromUtf8(net::networkDetailLabel(detail)), detailsBox), d / kNetworkDetailColumns,
+                    2 * (d % kNetworkDetailColumns));
+    grid->addWidget(edit, d / kNetworkDetailColumns, 2 * (d % kNetworkDetailColumns) + 1);
     connect(edit, &QLineEdit::textEdited, this, [this, detail](const QString& text) {
       session_.editDetail(detail, text.toStdString());
       refresh();

@@ -24,6 +24,7 @@ import unittest
 from selenium import webdriver
 from selenium.common.exceptions import TimeoutException
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.select import Select
@@ -32,8 +33,12 @@ from selenium.webdriver.support.ui import WebDriverWait
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import field_book_maker  # noqa: E402
 
-PAGE = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build-web/kestavo.html")
-SCREENSHOT = sys.argv[2] if len(sys.argv) > 2 else None
+# browser_test.py PAGE [SCREENSHOT] [-- TestClass...]: the classes named
+# after -- alone (CTest runs them in groups side by side), or every one.
+ARGUMENTS = sys.argv[1:sys.argv.index("--")] if "--" in sys.argv else sys.argv[1:]
+CHOSEN = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
+PAGE = os.path.abspath(ARGUMENTS[0] if ARGUMENTS else "build-web/kestavo.html")
+SCREENSHOT = ARGUMENTS[1] if len(ARGUMENTS) > 1 else None
 # Every folder the tests make (browser profiles, downloads, served copies),
 # in one place that goes when the tests end.
 SCRATCH = tempfile.mkdtemp(prefix="kestavo-browser-tests-")
@@ -124,6 +129,35 @@ def chromium(width=1000, height=860, phone=False):
                  "--user-data-dir=" + tempfile.mkdtemp(prefix="chromium-", dir=SCRATCH)]:
         options.add_argument(flag)
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+# The modifier keys, held down until Keys.NULL as WebDriver's send_keys holds them.
+MODIFIERS = {Keys.CONTROL, Keys.SHIFT, Keys.ALT, Keys.META}
+
+
+def type_keys(driver, *keys, into=None):
+    """Types `keys` as send_keys does, as one burst of key presses: into
+    `into`, focused first with the caret at its end, or else wherever the
+    focus is. WebDriver's send_keys spends some 80 ms a call checking and
+    focusing the element; the page tests type thousands of keys."""
+    if into is not None:
+        driver.execute_script(
+            "const e = arguments[0]; if (document.activeElement === e) return; e.focus();"
+            "try { e.setSelectionRange(e.value.length, e.value.length); } catch (_) {}", into)
+    actions, held = ActionChains(driver), []
+    for key in keys:
+        if key in MODIFIERS:
+            actions.key_down(key)
+            held.append(key)
+        elif key == Keys.NULL:
+            for modifier in reversed(held):
+                actions.key_up(modifier)
+            held = []
+        else:
+            actions.send_keys(key)
+    for modifier in reversed(held):
+        actions.key_up(modifier)
+    actions.perform()
 
 
 class LocalServer:
@@ -231,10 +265,10 @@ class Page:
                 if target:
                     self.d.find_element(By.ID, target).click()
                 elif reply == "<Tab><Enter>":
-                    self.d.switch_to.active_element.send_keys(Keys.TAB)
-                    self.d.switch_to.active_element.send_keys(Keys.ENTER)
+                    type_keys(self.d, Keys.TAB)
+                    type_keys(self.d, Keys.ENTER)
                 else:
-                    self.d.switch_to.active_element.send_keys(Keys.ESCAPE if reply == "<Escape>" else Keys.ENTER)
+                    type_keys(self.d, Keys.ESCAPE if reply == "<Escape>" else Keys.ENTER)
                 continue
             message = self.d.find_element(By.ID, "promptMessage").text
             messages.append(message)
@@ -245,15 +279,17 @@ class Page:
             action = None
             if "<" in reply:
                 reply, action = reply[:reply.index("<")], reply[reply.index("<"):]
-            if reply:
-                entry.send_keys(reply)
             if action is None:
-                entry.send_keys(Keys.ENTER)
+                type_keys(self.d, reply, Keys.ENTER)
             elif action == "<Escape>":
-                entry.send_keys(Keys.ESCAPE)
+                type_keys(self.d, reply, Keys.ESCAPE)
             elif action == "<Cancel>":
+                if reply:
+                    type_keys(self.d, reply)
                 self.d.find_element(By.ID, "promptCancel").click()
             elif action == "<Close>":
+                if reply:
+                    type_keys(self.d, reply)
                 self.d.find_element(By.ID, "promptClose").click()
         assert not replies, "replies left over: %r" % replies
         return messages, stop
@@ -436,7 +472,7 @@ class BrowserEditionTest(unittest.TestCase):
         order = []
         for _ in design["order"]:
             order.append(p.js("return document.activeElement.id"))
-            self.driver.switch_to.active_element.send_keys(Keys.TAB)
+            type_keys(self.driver, Keys.TAB)
         self.assertEqual(order, design["order"])
 
     def test_dialogs_show_their_whole_text(self):
@@ -564,8 +600,8 @@ class JobPanelTest(unittest.TestCase):
     def type_figure(self, values):
         for cell, value in zip(CELLS, values):
             # As a user empties a cell: select all, delete, type.
-            self.driver.find_element(By.ID, cell).send_keys(Keys.CONTROL, "a", Keys.NULL, Keys.DELETE, value)
-        self.driver.find_element(By.ID, "CalculateFromTable").send_keys(Keys.SHIFT)  # leaves the last cell
+            type_keys(self.driver, Keys.CONTROL, "a", Keys.NULL, Keys.DELETE, value, into=self.driver.find_element(By.ID, cell))
+        type_keys(self.driver, Keys.SHIFT, into=self.driver.find_element(By.ID, "CalculateFromTable"))  # leaves the last cell
 
     def calculate_from_table(self):
         """Clicks 按表计算 and waits for it to end; gives the stop message, if any."""
@@ -611,7 +647,7 @@ class JobPanelTest(unittest.TestCase):
         order = []
         for _ in range(26):
             order.append(p.js("return document.activeElement.id"))
-            self.driver.switch_to.active_element.send_keys(Keys.TAB)
+            type_keys(self.driver, Keys.TAB)
         self.assertEqual(order, ["FigureList", "AddFigure", "RemoveFigure", "OpenJob", "SaveJob", "FieldBook", "Network", "Level"] + CELLS
                          + ["CalculateFromTable"])
 
@@ -628,7 +664,7 @@ class JobPanelTest(unittest.TestCase):
         self.assertIsNone(self.calculate_from_table())
         self.assertEqual(self.page.fields(), WORKED_TEXTS)
         if SCREENSHOT:
-            self.driver.find_element(By.ID, "CalculateFromTable").send_keys(Keys.SHIFT)  # focus off the cells
+            type_keys(self.driver, Keys.SHIFT, into=self.driver.find_element(By.ID, "CalculateFromTable"))  # focus off the cells
             self.driver.find_element(By.ID, "app").screenshot(SCREENSHOT)
 
     def test_the_prompts_fill_the_table_as_the_table_fills_the_window(self):
@@ -747,8 +783,8 @@ class JobPanelTest(unittest.TestCase):
         self.driver.find_element(By.ID, "AddFigure").click()
         self.driver.find_element(By.ID, "Details").click()
         p.wait(lambda: p.js("return document.getElementById('detailsDialog').open"), "the details")
-        self.driver.find_element(By.ID, "DetailProject").send_keys("城东控制网")
-        self.driver.find_element(By.ID, "DetailReviewer").send_keys("王五")
+        type_keys(self.driver, "城东控制网", into=self.driver.find_element(By.ID, "DetailProject"))
+        type_keys(self.driver, "王五", into=self.driver.find_element(By.ID, "DetailReviewer"))
         self.driver.find_element(By.ID, "DetailsEveryFigure").click()
         self.driver.find_element(By.ID, "detailsOk").click()
         p.wait(lambda: "城东控制网" in (p.js("return localStorage.getItem('kestavo.job')") or ""), "the details kept")
@@ -794,7 +830,7 @@ class JobPanelTest(unittest.TestCase):
                 "return document.getElementById('openText').textContent"))
             self.assertEqual(kept(), before)
             if answer == "Escape":
-                self.driver.switch_to.active_element.send_keys(Keys.ESCAPE)
+                type_keys(self.driver, Keys.ESCAPE)
             else:
                 self.driver.find_element(By.ID, answer).click()
             self.page.wait(lambda: self.status() != status, "the answer")
@@ -810,7 +846,7 @@ class JobPanelTest(unittest.TestCase):
         self.assertIsNone(self.calculate_from_table())
         self.assertNotIn("表中数据已改动", self.status())
         cell = self.driver.find_element(By.ID, "EntryB3")
-        cell.send_keys(Keys.END, "1")
+        type_keys(self.driver, Keys.END, "1", into=cell)
         self.page.wait(lambda: "表中数据已改动" in self.status(), "the outdated window on the status line")
         self.assertRegex(self.status(), r"^表中数据已改动：窗口仍是 \d\d:\d\d:\d\d 的计算结果，请按表计算$")
         self.assertEqual(self.page.fields(), WORKED_TEXTS)
@@ -832,7 +868,7 @@ class JobPanelTest(unittest.TestCase):
         # Enter moves to the next cell, as Tab does.
         self.driver.find_element(By.ID, "FigureName").click()
         for expected in CELLS[1:4]:
-            self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+            type_keys(self.driver, Keys.ENTER)
             self.assertEqual(self.page.js("return document.activeElement.id"), expected)
 
 
@@ -1124,7 +1160,7 @@ class PhoneViewTest(unittest.TestCase):
         values, texts = real_figures()[1]
         for cell, value in zip(CELLS, values):
             element = self.driver.find_element(By.ID, cell)
-            element.send_keys(value)
+            type_keys(self.driver, value, into=element)
             # The number pad for numbers, the plain keyboard for names.
             self.assertEqual(element.get_attribute("inputmode"),
                              None if cell in CELLS[:1] + CELLS[5:9] else "decimal", cell)
@@ -1194,22 +1230,22 @@ class PhoneViewTest(unittest.TestCase):
         values = list(values)
         values[11] = "1.00000"  # b(3) typed wrong
         for cell, value in zip(CELLS, values):
-            self.driver.find_element(By.ID, cell).send_keys(value)
+            type_keys(self.driver, value, into=self.driver.find_element(By.ID, cell))
         self.driver.find_element(By.ID, "FieldBook").click()
         p.wait(lambda: self.visible("BookL1"), "the field book")
         self.assertFalse(self.visible("jobPanel"))
         self.assertEqual(self.driver.find_element(By.ID, "BookL1").get_attribute("inputmode"), "decimal")
         text = lambda i: p.js("return document.getElementById(arguments[0]).textContent", i)
         # A at P1: 0°00′06″ / 180°00′12″; Enter moves on down the face-left column.
-        self.driver.find_element(By.ID, "BookL1").send_keys("0.0006", Keys.ENTER)
+        type_keys(self.driver, "0.0006", Keys.ENTER, into=self.driver.find_element(By.ID, "BookL1"))
         self.assertEqual(p.js("return document.activeElement.id"), "BookL2")
-        self.driver.find_element(By.ID, "BookR1").send_keys("180.0012")
+        type_keys(self.driver, "180.0012", into=self.driver.find_element(By.ID, "BookR1"))
         p.wait(lambda: text("Book2C1") == "-6.0″", "2C as the reading is typed")
         self.assertEqual(text("BookMean1"), "0°00′09.0″")
         self.assertTrue(text("BookState").startswith("未完成"))
         for row, (left, right) in enumerate(SLIPPED_ROUND[1:], 2):
-            self.driver.find_element(By.ID, "BookL%d" % row).send_keys(left)
-            self.driver.find_element(By.ID, "BookR%d" % row).send_keys(right)
+            type_keys(self.driver, left, into=self.driver.find_element(By.ID, "BookL%d" % row))
+            type_keys(self.driver, right, into=self.driver.find_element(By.ID, "BookR%d" % row))
         p.wait(lambda: text("BookState") == "超限", "超限 as the round goes over")
         self.assertEqual([text("Book2C%d" % i) for i in (1, 2, 3)], SLIPPED_ROUND_2C)
         self.assertIn(SLIPPED_ROUND_ADVICE, text("BookStationLines"))
@@ -1271,14 +1307,14 @@ class PhoneViewTest(unittest.TestCase):
             self.driver.find_element(By.ID, "BookL1").click()
             for cell, value in order:
                 p.wait(lambda: p.js("return document.activeElement.id") == cell, "Enter on to " + cell)
-                self.driver.switch_to.active_element.send_keys(value)
+                type_keys(self.driver, value)
                 p.wait(lambda: self.seen("BookRoundState") and self.seen(cell), "the state and " + cell + " in view")
                 self.assertFalse(p.js("""
                     const a = document.getElementById("BookRoundState").getBoundingClientRect(),
                           b = document.getElementById(arguments[0]).getBoundingClientRect();
                     return a.bottom > b.top && b.bottom > a.top""", cell), cell + " under the state")
                 if cell != "BookR1":
-                    self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+                    type_keys(self.driver, Keys.ENTER)
             text = lambda i: p.js("return document.getElementById(arguments[0]).textContent", i)
             p.wait(lambda: text("BookState") == "合格", "the round judged")
             marks = p.js("return [...document.querySelectorAll('#BookMarks li')].map(e => [e.textContent,"
@@ -1288,17 +1324,17 @@ class PhoneViewTest(unittest.TestCase):
             self.assertEqual([p.js("return document.getElementById(arguments[0]).value", c) for c, _ in order],
                              [v for _, v in order])
             # Enter after the round's last reading: the next round, at its first cell.
-            self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+            type_keys(self.driver, Keys.ENTER)
             p.wait(lambda: "第 2 测回" in text("BookTitle") and p.js("return document.activeElement.id") == "BookL1",
                    "the next round")
-            self.driver.switch_to.active_element.send_keys("90.0020")
+            type_keys(self.driver, "90.0020")
             p.wait(lambda: self.seen("BookRoundState") and self.seen("BookL1"), "the state in view")
             # A slip: marked 超限 in words and in red.
             Select(self.driver.find_element(By.ID, "BookRound")).select_by_index(0)
             p.wait(lambda: p.js("return document.getElementById('BookR3').value") == "267.0038", "round 1 again")
             cell = self.driver.find_element(By.ID, "BookR3")
             cell.clear()
-            cell.send_keys("267.0014")
+            type_keys(self.driver, "267.0014", into=cell)
             p.wait(lambda: text("BookState") == "超限", "超限")
             over = p.js("return [...document.querySelectorAll('#BookMarks li[data-over]')].map(e => [e.textContent,"
                         " getComputedStyle(e).color])")
@@ -1397,10 +1433,18 @@ class WebKitDriver:
     def setUpClass(cls):
         cls.xvfb = None
         if not os.environ.get("DISPLAY"):
-            display = ":%d" % (150 + os.getpid() % 100)
-            cls.xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x900x24", "-nolisten", "tcp"],
+            # A display number no other X server holds, which Xvfb writes
+            # to the pipe once it is ready for clients.
+            ready, told = os.pipe()
+            cls.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(told), "-screen", "0", "1280x900x24",
+                                         "-nolisten", "tcp"], pass_fds=(told,),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            os.environ["DISPLAY"] = display
+            os.close(told)
+            with os.fdopen(ready, "rb") as pipe:
+                number = pipe.readline().strip().decode()
+            if not number:
+                raise RuntimeError("Xvfb did not start")
+            os.environ["DISPLAY"] = ":" + number
         from selenium.webdriver import WebKitGTK
         from selenium.webdriver.webkitgtk.options import Options
         options = Options()
@@ -1503,8 +1547,8 @@ class WebKitTest(WebKitDriver, unittest.TestCase):
             page.wait(lambda: page.js("return document.getElementById('BookL1').getBoundingClientRect().width > 0"),
                       "the field book")
             for row, (left, right) in enumerate(SLIPPED_ROUND, 1):
-                self.driver.find_element(By.ID, "BookL%d" % row).send_keys(left)
-                self.driver.find_element(By.ID, "BookR%d" % row).send_keys(right)
+                type_keys(self.driver, left, into=self.driver.find_element(By.ID, "BookL%d" % row))
+                type_keys(self.driver, right, into=self.driver.find_element(By.ID, "BookR%d" % row))
             page.wait(lambda: text("BookState") == "超限", "超限 as the round goes over")
             self.assertEqual([text("Book2C%d" % i) for i in (1, 2, 3)], SLIPPED_ROUND_2C)
             self.assertIn(SLIPPED_ROUND_ADVICE, text("BookStationLines"))
@@ -1558,4 +1602,4 @@ class FirefoxTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + CHOSEN, verbosity=2)

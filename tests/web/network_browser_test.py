@@ -188,14 +188,14 @@ class NetworkViewTest(ChromiumViews, unittest.TestCase):
         self.open_view("Network")
         cell = lambda table, r, c: self.driver.find_element(By.ID, f"{table}_{r}_{c}")
         for c, value in enumerate(["1.0", "2", "2"]):
-            self.driver.find_element(By.ID, f"NetworkAPriori{c}").send_keys(value)
+            bt.type_keys(self.driver, value, into=self.driver.find_element(By.ID, f"NetworkAPriori{c}"))
         for r, (point, (x, y)) in enumerate(sorted(known.items())):
             for c, value in enumerate([point, f"{x:.3f}", f"{y:.3f}"]):
-                cell("NetworkKnown", r, c).send_keys(value)
+                bt.type_keys(self.driver, value, into=cell("NetworkKnown", r, c))
         for r, row in enumerate(rows):
             for c, value in enumerate(row):
                 if value:
-                    cell("NetworkObservations", r, c).send_keys(value)
+                    bt.type_keys(self.driver, value, into=cell("NetworkObservations", r, c))
         typed = rows[-1][3]
         self.page.wait(lambda: typed in self.page.js("return document.getElementById('NetworkText').value"),
                        "the last cell in the file's text")
@@ -247,7 +247,7 @@ class NetworkViewTest(ChromiumViews, unittest.TestCase):
         self.calculate(view)
         self.assertEqual(self.text("NetworkOutdated"), "")
         value = self.driver.find_element(By.ID, "NetworkKnown_0_1")
-        value.send_keys(Keys.END, "x")
+        bt.type_keys(self.driver, Keys.END, "x", into=value)
         self.page.wait(lambda: self.text("NetworkOutdated") != "", "the results marked as before the edit")
         self.assertTrue(self.text("NetworkOutdated").startswith("以下是 "))
         self.assertEqual(value.get_attribute("aria-invalid"), "true")
@@ -276,9 +276,9 @@ class NetworkViewTest(ChromiumViews, unittest.TestCase):
         self.assertEqual(drawn(), 1)  # before 计算: the points placed as typed
         # A point seen by one direction alone cannot be placed: listed, not drawn.
         rows = self.page.js("return document.querySelectorAll('#NetworkObservations tbody tr').length")
-        self.driver.find_element(By.ID, f"NetworkObservations_{rows - 1}_1").send_keys("Z9")
-        self.driver.find_element(By.ID, f"NetworkObservations_{rows - 1}_2").send_keys("方向")
-        self.driver.find_element(By.ID, f"NetworkObservations_{rows - 1}_3").send_keys("12.3456")
+        bt.type_keys(self.driver, "Z9", into=self.driver.find_element(By.ID, f"NetworkObservations_{rows - 1}_1"))
+        bt.type_keys(self.driver, "方向", into=self.driver.find_element(By.ID, f"NetworkObservations_{rows - 1}_2"))
+        bt.type_keys(self.driver, "12.3456", into=self.driver.find_element(By.ID, f"NetworkObservations_{rows - 1}_3"))
         self.page.wait(lambda: "Z9" in self.text("NetworkUnplaced"), "Z9 listed as not placed")
         # Wheel to zoom about the pointer, drag to pan.
         transform = lambda: self.page.js("return document.querySelector('#NetworkDrawing svg').style.transform")
@@ -353,4 +353,4 @@ class NetworkFirefoxTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + bt.CHOSEN, verbosity=2)
