@@ -40,9 +40,9 @@ import level_cli_test  # noqa: E402
 import net_cli_test  # noqa: E402
 import traverse_cli_test  # noqa: E402
 sys.argv = _argv
-import browser_test as bt  # noqa: E402  (reads the page from sys.argv[1])
+import browser_test as bt  # noqa: E402  (reads the page, a screenshot's name and the classes from sys.argv)
 
-SCREENSHOT = sys.argv[2] if len(sys.argv) > 2 else None
+SCREENSHOT = bt.SCREENSHOT
 with open(os.path.join(HERE, "..", "..", "docs", "examples", "traverse.txt"), "rb") as f:
     EXAMPLE = ("Network", "traverse.txt", f.read(), [NET])
 
