@@ -28,7 +28,8 @@ KESTAVO_WEB_PACKAGES=(cmake make ninja-build emscripten nodejs node-acorn python
 # X server of its own; Firefox, driven from Node (tests/web/package.json).
 KESTAVO_BROWSER_TEST_PACKAGES=(chromium chromium-driver python3-selenium poppler-utils
                                webkit2gtk-driver xvfb firefox-esr)
-# libFuzzer comes with clang's runtime.
+# clang builds the sanitizer build and the fuzzers; libFuzzer comes with
+# its runtime.
 KESTAVO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 KESTAVO_BENCH_PACKAGES=(libbenchmark-dev)
 
