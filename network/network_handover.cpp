@@ -33,7 +33,6 @@ constexpr double kTextWidthFactor = 0.7;
 // Vertices of an ellipse's polyline: smooth at any zoom a user draws at.
 constexpr int kEllipseVertices = 72;
 
-
 class Dxf {
  public:
   void pair(int code, const std::string& value) {

@@ -20,7 +20,6 @@ double wrapHalf(double degrees) {
   return d;
 }
 
-
 double azimuth(const PlanePoint& from, const PlanePoint& to) {
   return units::wrap360(portableAtan2(to.y - from.y, to.x - from.x) * 180 / std::numbers::pi);
 }

@@ -12,7 +12,6 @@ std::pair<std::string, std::string> unordered(const std::string& a, const std::s
   return a < b ? std::pair{a, b} : std::pair{b, a};
 }
 
-
 std::optional<double> direction(const ObservationSet& set, const std::string& target) {
   for (const Observation& o : set.observations)
     if (o.kind == ObservationKind::Direction && o.target == target) return o.value;

@@ -6,8 +6,8 @@
 
 namespace kestavo {
 
-// A coordinate or height in metres, written to the millimetre: two handed-over points
-// are one when these texts agree.
+// A coordinate or height in metres, written to the millimetre: two
+// handed-over points are one when these texts agree.
 inline std::string handedCoordinate(double metres) {
   char text[48];
   std::snprintf(text, sizeof text, "%.3f", metres);

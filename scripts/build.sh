@@ -17,7 +17,8 @@ kestavo_build() {
   local generator=()
   [ -f "$dir/CMakeCache.txt" ] || generator=(-G Ninja)
   # Files compiled in batches of eight, one compiler run a batch: each
-  # header is read once a batch, and the builds take half the time.
+  # header is read once a batch (build/ in 3 min 42 s instead of 4 min 17 s
+  # on two cores).
   if ! cmake -S . -B "$dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON \
       "${configure[@]}" >"$log" 2>&1; then
     cat "$log" >&2

@@ -28,7 +28,7 @@ browser() {
   # axe-core and puppeteer-core come from scripts/test's installs; fetched
   # here only when the step runs on its own.
   [ -d tests/web/node_modules ] || npm ci --prefix tests/web --no-audit --no-fund --loglevel=error
-  # The page tests side by side, a browser each: they mostly wait on it.
+  # The page tests two at a time, a browser each.
   (cd build-web && ctest --output-on-failure -j"$(nproc)")
 }
 

@@ -13,6 +13,7 @@ import http.server
 import json
 import os
 import re
+import select
 import shutil
 import subprocess
 import sys
@@ -34,7 +35,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import field_book_maker  # noqa: E402
 
 # browser_test.py PAGE [SCREENSHOT] [-- TestClass...]: the classes named
-# after -- alone (CTest runs them in groups side by side), or every one.
+# after -- alone (CTest runs each class as a test of its own), or every one.
 ARGUMENTS = sys.argv[1:sys.argv.index("--")] if "--" in sys.argv else sys.argv[1:]
 CHOSEN = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
 PAGE = os.path.abspath(ARGUMENTS[0] if ARGUMENTS else "build-web/kestavo.html")
@@ -265,8 +266,7 @@ class Page:
                 if target:
                     self.d.find_element(By.ID, target).click()
                 elif reply == "<Tab><Enter>":
-                    type_keys(self.d, Keys.TAB)
-                    type_keys(self.d, Keys.ENTER)
+                    type_keys(self.d, Keys.TAB, Keys.ENTER)
                 else:
                     type_keys(self.d, Keys.ESCAPE if reply == "<Escape>" else Keys.ENTER)
                 continue
@@ -279,18 +279,12 @@ class Page:
             action = None
             if "<" in reply:
                 reply, action = reply[:reply.index("<")], reply[reply.index("<"):]
-            if action is None:
-                type_keys(self.d, reply, Keys.ENTER)
-            elif action == "<Escape>":
-                type_keys(self.d, reply, Keys.ESCAPE)
-            elif action == "<Cancel>":
+            if action in (None, "<Escape>"):
+                type_keys(self.d, reply, Keys.ENTER if action is None else Keys.ESCAPE)
+            elif action in ("<Cancel>", "<Close>"):
                 if reply:
                     type_keys(self.d, reply)
-                self.d.find_element(By.ID, "promptCancel").click()
-            elif action == "<Close>":
-                if reply:
-                    type_keys(self.d, reply)
-                self.d.find_element(By.ID, "promptClose").click()
+                self.d.find_element(By.ID, "promptCancel" if action == "<Cancel>" else "promptClose").click()
         assert not replies, "replies left over: %r" % replies
         return messages, stop
 
@@ -1441,9 +1435,13 @@ class WebKitDriver:
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             os.close(told)
             with os.fdopen(ready, "rb") as pipe:
-                number = pipe.readline().strip().decode()
+                # A busy machine may take a while; a server that hangs, not forever.
+                told_in_time = select.select([pipe], [], [], 30)[0]
+                number = pipe.readline().strip().decode() if told_in_time else ""
             if not number:
-                raise RuntimeError("Xvfb did not start")
+                cls.xvfb.kill()
+                cls.xvfb.wait()
+                raise RuntimeError("Xvfb did not start within 30 s")
             os.environ["DISPLAY"] = ":" + number
         from selenium.webdriver import WebKitGTK
         from selenium.webdriver.webkitgtk.options import Options
