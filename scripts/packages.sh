@@ -6,16 +6,20 @@
 # qt6-qpa-plugins brings the VNC platform for machines without a display;
 # qt6-translations-l10n Qt's own dialogs in Chinese; libxlsxwriter-dev the
 # Excel 成果表; libeigen3-dev (header-only) the networks' sparse adjustment.
-# Ninja (ninja-build) runs the builds.
+# Ninja (ninja-build) runs the builds. PROJ (libproj-dev with its data)
+# the map projections of the coordinate systems; SuiteSparse's CHOLMOD with
+# METIS (libsuitesparse-dev) the large networks' factorisation natively.
 KESTAVO_BUILD_PACKAGES=(cmake g++ make ninja-build libgtest-dev qt6-base-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6
-                        qt6-translations-l10n libxlsxwriter-dev libeigen3-dev
-                        fonts-arphic-uming fonts-liberation2 fonts-dejavu-core)
+                        qt6-translations-l10n libxlsxwriter-dev libeigen3-dev libproj-dev proj-data
+                        libsuitesparse-dev fonts-arphic-uming fonts-liberation2 fonts-dejavu-core)
 # Eigen's dense solvers also check the adjustments in the tests. pdfinfo checks the exported PDF report;
 # the window fit test runs on an X server of its own (Xvfb); python3-ezdxf
 # and python3-openpyxl read back the CAD drawings and workbooks that
-# kestavo-report writes, and LibreOffice Calc (headless) prints the workbooks.
+# kestavo-report writes, and LibreOffice Calc (headless) prints the workbooks;
+# python3-pyproj holds the projections to PROJ's own, python3-numpy computes
+# the tests' independent least squares.
 KESTAVO_TEST_PACKAGES=(libeigen3-dev poppler-utils xvfb x11-utils python3-ezdxf python3-openpyxl
-                       libreoffice-calc-nogui)
+                       libreoffice-calc-nogui python3-pyproj python3-numpy)
 # The Debian package: dpkg-dev for the build flags and the library
 # dependencies; the ecosystem's own checkers; an X server for the check that
 # the packaged program shows its window.
