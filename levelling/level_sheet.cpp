@@ -1,11 +1,13 @@
 #include "levelling/level_sheet.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "levelling/level_plot.h"
 #include "report/report_format.h"
 #include "report/report_render.h"
 #include "standard/grade.h"
+#include "standard/trig_levelling.h"
 
 namespace kestavo::level {
 namespace {
@@ -119,6 +121,9 @@ SheetSection precision(const LevelReport& r) {
   s.lines.push_back("权 p = 1/" + std::string(r.network.apriori.by == RouteSize::Kilometres ? "L" : "n") +
                     "，单位权为 1 " + (r.network.apriori.by == RouteSize::Kilometres ? "km" : "测站") +
                     "的水准测量；mH = s0 √Q（间接平差）。");
+  if (std::any_of(r.network.lines.begin(), r.network.lines.end(), [](const auto& l) { return l.trigonometric; }))
+    s.lines.push_back(std::string("三角高程（T）的边：权 p = 1/D²（D 为平距，km），σ = m·D；路线闭合差按") +
+                      kTrigLevellingSource + "。");
   return s;
 }
 

@@ -1,0 +1,38 @@
+#include "record/record_command.h"
+
+#include "network/network_csv.h"
+#include "record/record_files.h"
+
+namespace kestavo::record {
+
+RecordOutput recordOutput(std::string_view bytes, const std::optional<std::string>& head, RecordFormat format) {
+  RecordOutput out;
+  const RecordRead read = readStationRecord(bytes);
+  if (!read.record) {
+    out.problem = read.problem;
+    return out;
+  }
+  const auto reduced = reduceRecord(*read.record, out.problem);
+  if (!reduced) return out;
+  out.over = reduced->over();
+  const bool gridAsked = reduced->details.centralMeridianY.has_value();
+  if (!head && (format != RecordFormat::Csv || gridAsked)) {
+    out.problem = format == RecordFormat::Level
+                      ? "写出水准文件需要 --head：水准文件的第一行（m）和已知高程点"
+                      : "写出控制网文件或化算到高斯平面需要 --head：控制网文件的第一行（mβ,a,b）和已知点";
+    return out;
+  }
+  std::optional<GridDistances> grid;
+  if (gridAsked && format != RecordFormat::Level) {
+    grid = gridDistances(*reduced, *head, out.problem);
+    if (!grid) return out;
+  }
+  switch (format) {
+    case RecordFormat::Csv: out.bytes = net::quantitiesCsv(recordQuantities(*reduced, grid ? &*grid : nullptr)); break;
+    case RecordFormat::Net: out.bytes = recordNetworkFile(*reduced, *head, grid ? &*grid : nullptr, out.problem); break;
+    case RecordFormat::Level: out.bytes = recordLevelFile(*reduced, *head, out.problem); break;
+  }
+  return out;
+}
+
+}  // namespace kestavo::record
