@@ -50,7 +50,7 @@ int usage(const std::string& why) {
             << "用法：kestavo-net [--format csv|text|html|pdf|xlsx|dxf|dat] [--grade 等级]\n"
             << "                  [--encoding gb18030|utf-8] [-o 文件] 控制网文件\n"
             << "      kestavo-net --from-job 作业.csv [--figure N] [-o 文件]\n"
-            << "      kestavo-net --record 测站记录.csv [--format csv|net|level] [--head 文件头] [-o 文件]\n"
+            << "      kestavo-net --record 测站记录.csv [--format text|html|csv|net|level] [--head 文件头] [-o 文件]\n"
             << "等级：三等 四等 一级 二级 三级（" << kTraverseLimitSource << "）\n";
   return kBadUsage;
 }
@@ -99,16 +99,17 @@ int figureAsNetwork(const std::string& jobPath, int number, const std::string& o
 int recordAsked(const std::string& recordPath, const std::string& headPath, Format format,
                 const std::string& outPath) {
   using record::RecordFormat;
-  if (format != Format::Csv && format != Format::Net && format != Format::Level)
-    return usage("--record 只写 --format csv、net 或 level。");
+  const std::pair<Format, RecordFormat> formats[] = {{Format::Csv, RecordFormat::Csv},     {Format::Text, RecordFormat::Text},
+                                                     {Format::Html, RecordFormat::Html},   {Format::Net, RecordFormat::Net},
+                                                     {Format::Level, RecordFormat::Level}};
+  const auto as = std::find_if(std::begin(formats), std::end(formats), [&](const auto& f) { return f.first == format; });
+  if (as == std::end(formats)) return usage("--record 只写 --format text、html、csv、net 或 level。");
   std::string bytes;
   if (!readAll(recordPath, record::kMaxRecordBytes, bytes)) return refuse("无法读取文件“" + recordPath + "”。");
   std::optional<std::string> head;
   if (!headPath.empty() && !readAll(headPath, kMaxNetworkFileBytes, head.emplace()))
     return refuse("无法读取文件“" + headPath + "”。");
-  const RecordFormat as = format == Format::Net ? RecordFormat::Net
-                          : format == Format::Level ? RecordFormat::Level : RecordFormat::Csv;
-  const record::RecordOutput out = record::recordOutput(bytes, head, as);
+  const record::RecordOutput out = record::recordOutput(bytes, head, as->second, baseName(recordPath));
   if (!out.problem.empty()) return refuse(baseName(recordPath) + "：" + out.problem);
   if (!put(out.bytes, outPath)) return kUnusable;
   return out.over ? kAdjustedNeedsLook : kAdjusted;
@@ -174,7 +175,7 @@ int main(int argc, char** argv) {
   }
   if (!recordPath.empty()) {
     if (!path.empty() || !jobPath.empty()) return usage("--record 不与控制网文件或 --from-job 同用。");
-    return recordAsked(recordPath, headPath, format == Format::Text ? Format::Csv : format, outPath);
+    return recordAsked(recordPath, headPath, format, outPath);
   }
   if (!headPath.empty() || format == Format::Net || format == Format::Level)
     return usage("--head 和 --format net、level 只与 --record 同用。");

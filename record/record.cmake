@@ -8,6 +8,7 @@ add_library(kestavo_record STATIC
   record/station_reduction.cpp
   record/record_reduction.cpp
   record/record_files.cpp
+  record/record_sheet.cpp
   record/record_command.cpp
 )
 target_link_libraries(kestavo_record PUBLIC kestavo_fieldbook kestavo_traverse kestavo_levelling kestavo_network_report)

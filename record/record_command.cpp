@@ -2,10 +2,20 @@
 
 #include "network/network_csv.h"
 #include "record/record_files.h"
+#include "record/record_sheet.h"
 
 namespace kestavo::record {
+namespace {
 
-RecordOutput recordOutput(std::string_view bytes, const std::optional<std::string>& head, RecordFormat format) {
+// The report's name: the record's #project=, else the file's.
+std::string named(const RecordReduction& r, const std::string& title) {
+  return r.details.project.empty() ? title : r.details.project;
+}
+
+}  // namespace
+
+RecordOutput recordOutput(std::string_view bytes, const std::optional<std::string>& head, RecordFormat format,
+                          const std::string& title) {
   RecordOutput out;
   const RecordRead read = readStationRecord(bytes);
   if (!read.record) {
@@ -16,7 +26,8 @@ RecordOutput recordOutput(std::string_view bytes, const std::optional<std::strin
   if (!reduced) return out;
   out.over = reduced->over();
   const bool gridAsked = reduced->details.centralMeridianY.has_value();
-  if (!head && (format != RecordFormat::Csv || gridAsked)) {
+  const bool report = format == RecordFormat::Csv || format == RecordFormat::Text || format == RecordFormat::Html;
+  if (!head && (!report || gridAsked)) {
     out.problem = format == RecordFormat::Level
                       ? "写出水准文件需要 --head：水准文件的第一行（m）和已知高程点"
                       : "写出控制网文件或化算到高斯平面需要 --head：控制网文件的第一行（mβ,a,b）和已知点";
@@ -29,6 +40,8 @@ RecordOutput recordOutput(std::string_view bytes, const std::optional<std::strin
   }
   switch (format) {
     case RecordFormat::Csv: out.bytes = net::quantitiesCsv(recordQuantities(*reduced, grid ? &*grid : nullptr)); break;
+    case RecordFormat::Text: out.bytes = recordText(*reduced, grid ? &*grid : nullptr, named(*reduced, title)); break;
+    case RecordFormat::Html: out.bytes = recordHtml(*reduced, grid ? &*grid : nullptr, named(*reduced, title)); break;
     case RecordFormat::Net: out.bytes = recordNetworkFile(*reduced, *head, grid ? &*grid : nullptr, out.problem); break;
     case RecordFormat::Level: out.bytes = recordLevelFile(*reduced, *head, out.problem); break;
   }

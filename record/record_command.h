@@ -10,7 +10,7 @@
 
 namespace kestavo::record {
 
-enum class RecordFormat { Csv, Net, Level };
+enum class RecordFormat { Csv, Text, Html, Net, Level };
 
 struct RecordOutput {
   std::string bytes;    // what to write; empty with `problem`
@@ -21,6 +21,8 @@ struct RecordOutput {
 // `head`: the file whose line 1 and known points (or benchmarks) begin
 // the network (the levelling) file; needed by Net and Level, and by Csv
 // where the details ask for the Gauss plane.
-RecordOutput recordOutput(std::string_view record, const std::optional<std::string>& head, RecordFormat format);
+// `title` names the record in the report.
+RecordOutput recordOutput(std::string_view record, const std::optional<std::string>& head, RecordFormat format,
+                          const std::string& title);
 
 }  // namespace kestavo::record

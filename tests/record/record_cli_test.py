@@ -90,7 +90,8 @@ def record_rows(noise=0.0, seed=3, index_error=12.0, off=None, rounds=2):
                 if closing:
                     rows.append([station, i, k, target, "", packed(hl), packed(hr), "", "", ""])
                     continue
-                vl, vr = z + x / 3600, 360 - z + x / 3600
+                dz = rng.gauss(0, noise) / 3600
+                vl, vr = z + dz + x / 3600, 360 - z - dz + x / 3600
                 s1 = s + rng.gauss(0, noise) / 1000
                 rows.append([station, i, k, target, f"{PRISM:.3f}", packed(hl), packed(hr), packed(vl), packed(vr),
                              f"{s1:.4f}"])
@@ -176,8 +177,9 @@ class RecordTest(unittest.TestCase):
         return path
 
     def record(self, rows, details=(), *args, name="record.csv"):
+        """kestavo-net --record on the rows: CSV unless `args` ask otherwise."""
         path = self.write(name, record_text(rows, details))
-        return run(NET, "--record", path, *args)
+        return run(NET, "--record", path, *(args if "--format" in args else ("--format", "csv", *args)))
 
     def test_exam_two_way_heighting(self):
         # A two-way trigonometric heighting from an exam's question bank
@@ -289,6 +291,11 @@ class RecordTest(unittest.TestCase):
         self.assertEqual(q["check.rec.P2.direction"], "合格")
         for station in ("K1", "东山", "K2"):
             self.assertEqual(q[f"check.rec.{station}.index"], "合格")
+        # The report shows the check and the round to observe again.
+        for fmt in ("text", "html"):
+            report = self.record(rows, (), "--format", fmt)
+            self.assertEqual(report.returncode, 3)
+            self.assertRegex(report.stdout.decode(), r"测站 P2：指标差较差 9\.0″ 超限（限差 7″），重测第 2 测回")
         # At 五等 the limit is 10″: the same record passes.
         self.assertEqual(self.record(rows, ["#height_grade=五等"]).returncode, 0)
 
@@ -325,7 +332,7 @@ class RecordTest(unittest.TestCase):
                 with open(out) as f:
                     self.assertEqual(f.read(), "kept")
         missing = self.write("missing.csv", "\ufeffstation,i,round,target,v,HL,HR,VL,VR\r\nA,1.5,1,B,1.5,0.0000,180.0000,,\r\n")
-        done = run(NET, "--record", missing)
+        done = run(NET, "--record", missing, "--format", "csv")
         self.assertEqual(done.returncode, 1)
         self.assertIn("缺少列“S”", done.stderr.decode())
         for fmt in ("net", "level"):
@@ -335,7 +342,7 @@ class RecordTest(unittest.TestCase):
 
     def test_gb18030_record(self):
         path = self.write("gbk.csv", record_text(record_rows())[1:], encoding="gb18030")
-        done = run(NET, "--record", path)
+        done = run(NET, "--record", path, "--format", "csv")
         self.assertEqual(done.returncode, 0, done.stderr.decode())
         self.assertIn("rec.东山.K1.dh", quantities(done.stdout))
 
