@@ -210,6 +210,25 @@ class RecordTest(unittest.TestCase):
                 self.assertAlmostEqual(float(q["trig.1.diff"]), diff, delta=0.01)
                 self.assertEqual(q["check.trig.1.diff"], "超限" if status else "合格")
 
+    def test_a_geodesy_library_s_zenith_reduction(self):
+        # GeodePy (Geoscience Australia), geodepy/tests/test_survey.py,
+        # test_va_conv: zenith 92°14′35″ and S = 2116.254 m give
+        # D = 2114.6325 m and ΔH = −82.82744 m; zenith 83°11′13″,
+        # S = 145.145 m, i = 1.62 m, v = 0.05 m give D = 144.12006 m and
+        # ΔH = 18.78858 m. Here each as a face left and right pair, the
+        # first with an index error of +4″, which the pair cancels; k = 1
+        # leaves out the curvature term the library does not apply.
+        rows = [["A", "0", 1, "B", "0", "", "", "92.1439", "267.4529", "2116.254"],
+                ["C", "1.62", 1, "D", "0.05", "", "", "83.1113", "276.4847", "145.145"]]
+        done = self.record(rows, ["#k=1"])
+        self.assertEqual(done.returncode, 0, done.stderr.decode())
+        q = quantities(done.stdout)
+        for key, value in (("rec.A.B.zenith", 92.24305555555556), ("rec.A.B.index_error", 4),
+                           ("rec.A.B.horizontal", 2114.6325), ("rec.A.B.dh", -82.82744),
+                           ("rec.C.D.zenith", 83.18694444444445), ("rec.C.D.horizontal", 144.12006),
+                           ("rec.C.D.dh", 18.78858)):
+            self.assertAlmostEqual(float(q[key]), value, delta=5e-6 if "zenith" not in key else 1e-9, msg=key)
+
     def test_every_reduced_value_against_the_formulas(self):
         rows = record_rows(noise=1.0)
         done = self.record(rows)
