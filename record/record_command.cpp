@@ -1,6 +1,6 @@
 #include "record/record_command.h"
 
-#include "network/network_csv.h"
+#include "network/report/network_csv.h"
 #include "record/record_files.h"
 #include "record/record_sheet.h"
 

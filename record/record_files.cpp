@@ -5,8 +5,8 @@
 
 #include "job/text_encoding.h"
 #include "levelling/level_file.h"
-#include "network/approximate.h"
-#include "network/network_file.h"
+#include "network/placing/approximate.h"
+#include "network/file/network_file.h"
 #include "report/report_format.h"
 #include "standard/grade.h"
 
