@@ -1,5 +1,6 @@
 #include "record/record_files.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -101,7 +102,7 @@ std::vector<ReportQuantity> recordQuantities(const RecordReduction& r, const Gri
     if (!s.directionTargets.empty()) text(key + "direction", verdict(s.directionOver));
     if (s.indexSpread || std::any_of(s.targets.begin(), s.targets.end(), [](auto& t) { return t.zenithSpread; }))
       text(key + "index", verdict(s.indexOver));
-    if (std::any_of(s.targets.begin(), s.targets.end(), [](auto& t) { return t.readingSpread; }))
+    if (std::any_of(s.targets.begin(), s.targets.end(), [](auto& t) { return t.readingSpread || t.roundSpread; }))
       text(key + "distance", verdict(s.distanceOver));
   }
   for (const TwoWayLine& l : r.lines) {

@@ -71,9 +71,8 @@ SheetSection stationSection(const StationReduction& st, int number) {
   if (st.indexSpread) s.lines.push_back("指标差较差 " + judgedText(*st.indexSpread, "″") + "。");
   for (const TargetReduction& t : st.targets) {
     if (t.zenithSpread) s.lines.push_back("照准 " + t.target + " 垂直角测回较差 " + judgedText(*t.zenithSpread, "″") + "。");
-    if (t.readingSpread)
-      s.lines.push_back("照准 " + t.target + " 一测回读数较差 " + judgedText(*t.readingSpread, " mm") +
-                        (t.roundSpread ? "，单程各测回较差 " + judgedText(*t.roundSpread, " mm") : "") + "。");
+    if (t.readingSpread) s.lines.push_back("照准 " + t.target + " 一测回读数较差 " + judgedText(*t.readingSpread, " mm") + "。");
+    if (t.roundSpread) s.lines.push_back("照准 " + t.target + " 单程各测回较差 " + judgedText(*t.roundSpread, " mm") + "。");
   }
   for (const std::string& a : st.advice) s.lines.push_back(a + "。");
   return s;

@@ -76,52 +76,54 @@ double heightDifference(double slope, double zenithDegrees, double i, double v, 
   return slope * std::cos(z) + (1 - details.k) * d * d / (2 * radius) + i - v;
 }
 
-std::optional<StationReduction> reduceSetup(const StationSetup& setup, const RecordDetails& details,
-                                            std::string& problem) {
-  StationReduction out;
-  out.station = setup.station;
-  out.i = setup.i;
-  const std::string where = "测站 " + setup.station;
-  auto targetAt = [&](const std::string& name) -> TargetReduction& {
-    for (TargetReduction& t : out.targets)
-      if (t.target == name) return t;
-    out.targets.push_back({name});
-    return out.targets.back();
-  };
+namespace {
 
-  // Directions: the rows read on the circle, round by round.
+TargetReduction& targetAt(StationReduction& out, const std::string& name) {
+  for (TargetReduction& t : out.targets)
+    if (t.target == name) return t;
+  out.targets.push_back({name});
+  return out.targets.back();
+}
+
+// The rows read on the circle, round by round, reduced and checked by the
+// field book's code; false with `problem` where a round cannot be reduced.
+bool reduceDirections(const StationSetup& setup, const RecordDetails& details, StationReduction& out,
+                      std::string& problem) {
   std::map<int, Round> rounds;
   for (const Pointing& p : setup.pointings) {
-    TargetReduction& t = targetAt(p.target);
+    TargetReduction& t = targetAt(out, p.target);
     if (p.v && !t.v) t.v = p.v;
     if (p.hl.empty() && p.hr.empty()) continue;
     auto known = std::find(out.directionTargets.begin(), out.directionTargets.end(), p.target);
     if (known == out.directionTargets.end())
       known = out.directionTargets.insert(out.directionTargets.end(), p.target);
-    rounds[p.round].readings.push_back(
-        {static_cast<Role>(known - out.directionTargets.begin()), p.hl, p.hr});
+    rounds[p.round].readings.push_back({static_cast<Role>(known - out.directionTargets.begin()), p.hl, p.hr});
   }
-  if (!rounds.empty()) {
-    std::vector<Round> ordered;
-    std::vector<int> numbers;
-    for (auto& [number, round] : rounds) ordered.push_back(round), numbers.push_back(number);
-    out.directions = reduceTargets(ordered, out.directionTargets);
-    for (std::size_t k = 0; k < out.directions.rounds.size(); ++k) {
-      const ReducedRound& r = out.directions.rounds[k];
-      const std::string bad = !r.problem.empty() ? r.problem : r.missing;
-      if (bad.empty()) continue;
-      problem = where + " 第 " + std::to_string(numbers[k]) + " 测回：" + bad;
-      return std::nullopt;
-    }
-    out.directionChecks = checkStation(out.directions, directionGrade(details.grade), details.angleClass,
-                                       out.directionTargets);
-    out.directionOver = out.directionChecks.over();
-    for (const std::string& a : out.directionChecks.advice) out.advice.push_back(where + "：" + a);
-    for (std::size_t t = 0; t < out.directionTargets.size(); ++t)
-      targetAt(out.directionTargets[t]).direction = out.directions.meanDirection[t];
+  if (rounds.empty()) return true;
+  std::vector<Round> ordered;
+  std::vector<int> numbers;
+  for (auto& [number, round] : rounds) ordered.push_back(round), numbers.push_back(number);
+  out.directions = reduceTargets(ordered, out.directionTargets);
+  for (std::size_t k = 0; k < out.directions.rounds.size(); ++k) {
+    const ReducedRound& r = out.directions.rounds[k];
+    const std::string bad = !r.problem.empty() ? r.problem : r.missing;
+    if (bad.empty()) continue;
+    problem = "测站 " + setup.station + " 第 " + std::to_string(numbers[k]) + " 测回：" + bad;
+    return false;
   }
+  out.directionChecks =
+      checkStation(out.directions, directionGrade(details.grade), details.angleClass, out.directionTargets);
+  out.directionOver = out.directionChecks.over();
+  for (const std::string& a : out.directionChecks.advice) out.advice.push_back("测站 " + setup.station + "：" + a);
+  for (std::size_t t = 0; t < out.directionTargets.size(); ++t)
+    targetAt(out, out.directionTargets[t]).direction = out.directions.meanDirection[t];
+  return true;
+}
 
-  // Zenith angles and index errors: each pair of readings, then the rounds.
+// Each pair of zenith readings, then each target's rounds: Z, x, 指标差较差
+// over the station and 测回较差 per target against table 4.3.3.
+void reduceZeniths(const StationSetup& setup, const RecordDetails& details, StationReduction& out) {
+  const std::string where = "测站 " + setup.station;
   const TrigLimits& trig = trigLimits(details.heightGrade);
   struct IndexReading {
     int round;
@@ -157,37 +159,41 @@ std::optional<StationReduction> reduceSetup(const StationSetup& setup, const Rec
     }
   }
   for (auto& [name, byRound] : zenithRounds) {
-    TargetReduction& t = targetAt(name);
+    TargetReduction& t = targetAt(out, name);
     Spread z;
     for (const auto& [round, pairs] : byRound) z.add(pairs.mean());
     t.zenith = z.mean();
     t.indexError = indexOfTarget[name].mean();
-    if (z.n >= 2) {
-      t.zenithSpread = Judged{z.width() * kSecondsPerDegree, trig.roundSpread};
-      if (t.zenithSpread->over()) {
-        out.indexOver = true;
-        out.advice.push_back(overText(where + " 照准 " + name + "：", "垂直角测回较差", *t.zenithSpread, "″"));
-      }
-    }
+    if (z.n < 2) continue;
+    t.zenithSpread = Judged{z.width() * kSecondsPerDegree, trig.roundSpread};
+    if (!t.zenithSpread->over()) continue;
+    out.indexOver = true;
+    out.advice.push_back(overText(where + " 照准 " + name + "：", "垂直角测回较差", *t.zenithSpread, "″"));
   }
-  // Slope distances: the readings' spread in each round, the rounds' means.
+}
+
+// The slope distances: the readings' spread in each round (where a round
+// read one more than once) and the rounds' means against section 3.3's
+// table; then D and h. False with `problem` for a distance without a
+// zenith angle.
+bool reduceDistances(const StationSetup& setup, const RecordDetails& details, StationReduction& out,
+                     std::string& problem) {
+  const std::string where = "测站 " + setup.station;
   const auto limits = distanceLimits(details.grade, details.distanceClass);
   std::map<std::string, std::map<int, Spread>> slopes;  // target → round → S, m
   for (const Pointing& p : setup.pointings)
     if (p.slope) slopes[p.target][p.round].add(*p.slope);
   for (auto& [name, byRound] : slopes) {
-    TargetReduction& t = targetAt(name);
+    TargetReduction& t = targetAt(out, name);
     Spread means;
-    double widest = 0;
+    std::optional<double> widest;  // mm
     for (const auto& [round, readings] : byRound) {
       means.add(readings.mean());
-      if (readings.n >= 2) widest = std::max(widest, readings.width() * kMillimetresPerMetre);
+      if (readings.n >= 2) widest = std::max(widest.value_or(0), readings.width() * kMillimetresPerMetre);
     }
     t.slope = means.mean();
-    if (limits) {
-      t.readingSpread = Judged{widest, limits->readingSpread};
-      if (means.n >= 2) t.roundSpread = Judged{means.width() * kMillimetresPerMetre, limits->roundSpread};
-    }
+    if (limits && widest) t.readingSpread = Judged{*widest, limits->readingSpread};
+    if (limits && means.n >= 2) t.roundSpread = Judged{means.width() * kMillimetresPerMetre, limits->roundSpread};
     for (const auto* j : {&t.readingSpread, &t.roundSpread})
       if (*j && (*j)->over()) {
         out.distanceOver = true;
@@ -196,11 +202,24 @@ std::optional<StationReduction> reduceSetup(const StationSetup& setup, const Rec
       }
     if (!t.zenith) {
       problem = where + " 照准 " + name + "：有斜距而没有天顶距，无法化为平距";
-      return std::nullopt;
+      return false;
     }
     t.horizontal = *t.slope * std::sin(radians(*t.zenith));
     if (out.i && t.v) t.dh = heightDifference(*t.slope, *t.zenith, *out.i, *t.v, details);
   }
+  return true;
+}
+
+}  // namespace
+
+std::optional<StationReduction> reduceSetup(const StationSetup& setup, const RecordDetails& details,
+                                            std::string& problem) {
+  StationReduction out;
+  out.station = setup.station;
+  out.i = setup.i;
+  if (!reduceDirections(setup, details, out, problem)) return std::nullopt;
+  reduceZeniths(setup, details, out);
+  if (!reduceDistances(setup, details, out, problem)) return std::nullopt;
   return out;
 }
 
