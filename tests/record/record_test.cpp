@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "record/record_reduction.h"
@@ -146,6 +147,102 @@ TEST(RecordReduction, Details) {
     EXPECT_FALSE(bad.record) << r.detail;
     EXPECT_NE(bad.problem.find(r.problem), std::string::npos) << bad.problem;
   }
+}
+
+// A zenith pair with index error x″ at zenith angle z (degrees), packed.
+Pointing zenithPointing(int round, const std::string& target, double z, double x) {
+  Pointing p{0, round, target};
+  char vl[32], vr[32];
+  auto packed = [](double degrees, char* out) {
+    const long long hundredths = std::llround(degrees * 360000);
+    std::snprintf(out, 32, "%lld.%02lld%02lld%02lld", hundredths / 360000, hundredths / 6000 % 60,
+                  hundredths / 100 % 60, hundredths % 100);
+  };
+  packed(z + x / 3600, vl);
+  packed(360 - z + x / 3600, vr);
+  p.vl = vl, p.vr = vr;
+  return p;
+}
+
+// Each check at its limit (合格) and 0.1 past it (超限), by grade and class:
+// table 4.3.3's 指标差较差 and 测回较差 (7″ 四等, 10″ 五等), section 3.3's
+// readings' and rounds' spreads (5 and 7 mm with a 5 mm meter at 四等, 10
+// and 15 mm with a 10 mm meter or at 一级), table 4.3.2's two-way
+// difference (40√D, 60√D mm; D = 0.25 km: 20 and 30 mm).
+TEST(RecordReduction, EveryLimitAtItsValueAndJustPast) {
+  struct Case {
+    const char* what;
+    TrigGrade height;
+    TraverseGrade grade;
+    DistanceClass meter;
+    double limit;
+  };
+  const Case cases[] = {
+      {"指标差较差", TrigGrade::Fourth, TraverseGrade::Fourth, DistanceClass::Five, 7},
+      {"指标差较差", TrigGrade::Fifth, TraverseGrade::Fourth, DistanceClass::Five, 10},
+      {"测回较差", TrigGrade::Fourth, TraverseGrade::Fourth, DistanceClass::Five, 7},
+      {"测回较差", TrigGrade::Fifth, TraverseGrade::Fourth, DistanceClass::Five, 10},
+      {"读数较差", TrigGrade::Fourth, TraverseGrade::Fourth, DistanceClass::Five, 5},
+      {"读数较差", TrigGrade::Fourth, TraverseGrade::Fourth, DistanceClass::Ten, 10},
+      {"读数较差", TrigGrade::Fourth, TraverseGrade::FirstClass, DistanceClass::Five, 10},
+      {"测回间较差", TrigGrade::Fourth, TraverseGrade::Third, DistanceClass::Five, 7},
+      {"测回间较差", TrigGrade::Fourth, TraverseGrade::SecondClass, DistanceClass::Ten, 15},
+  };
+  for (const Case& c : cases)
+    for (const double value : {c.limit, -c.limit, c.limit + 0.1}) {
+      const std::string name = std::string(c.what) + " " + std::to_string(value);
+      RecordDetails details;
+      details.heightGrade = c.height, details.grade = c.grade, details.distanceClass = c.meter;
+      StationSetup setup{"S", 1.5, 1, {}};
+      const std::string what = c.what;
+      // Index errors differing by `value`, at one zenith angle.
+      setup.pointings.push_back(zenithPointing(1, "T", 88.5, 10));
+      setup.pointings.push_back(
+          zenithPointing(2, "T", what == "测回较差" ? 88.5 + value / 3600 : 88.5, what == "指标差较差" ? 10 + value : 10));
+      setup.pointings[0].slope = 500.0;
+      setup.pointings[1].slope = what == "测回间较差" ? 500.0 + value / 1000 : 500.0;
+      if (what == "读数较差") {
+        Pointing again{0, 1, "T"};
+        again.slope = 500.0 + value / 1000;
+        setup.pointings.push_back(again);
+      }
+      std::string problem;
+      const auto s = reduceSetup(setup, details, problem);
+      ASSERT_TRUE(s) << problem;
+      const TargetReduction& t = *s->target("T");
+      const std::optional<Judged> judged = what == "指标差较差"   ? s->indexSpread
+                                           : what == "测回较差"     ? t.zenithSpread
+                                           : what == "读数较差"     ? t.readingSpread
+                                                                    : t.roundSpread;
+      ASSERT_TRUE(judged) << name;
+      EXPECT_NEAR(judged->limit, c.limit, 1e-12) << name;
+      EXPECT_NEAR(std::fabs(judged->value), std::fabs(value), 1e-3) << name;
+      EXPECT_EQ(judged->over(), value > c.limit) << name;
+      EXPECT_EQ(s->over(), value > c.limit) << name;
+    }
+}
+
+TEST(RecordReduction, TwoWayDifferenceAtItsLimit) {
+  // A 250 m line observed both ways: 40√0.25 = 20 mm at 四等, 60√0.25 = 30 mm at 五等.
+  for (const auto& [grade, limit] : {std::pair{TrigGrade::Fourth, 20.0}, std::pair{TrigGrade::Fifth, 30.0}})
+    for (const double diff : {limit, limit + 0.1}) {
+      StationRecord record;
+      record.details.heightGrade = grade;
+      record.details.k = 1;  // no curvature term: h = S·cos Z + i − v
+      StationSetup a{"A", 0.0, 1, {}}, b{"B", 0.0, 2, {}};
+      a.pointings.push_back(zenithPointing(1, "B", 90, 0));
+      b.pointings.push_back(zenithPointing(1, "A", 90, 0));
+      a.pointings[0].v = 0.0, b.pointings[0].v = diff / 1000;  // h_AB = 0, h_BA = −diff
+      a.pointings[0].slope = 250.0, b.pointings[0].slope = 250.0;
+      record.stations = {a, b};
+      std::string problem;
+      const auto r = reduceRecord(record, problem);
+      ASSERT_TRUE(r) << problem;
+      ASSERT_EQ(r->lines.size(), 1u);
+      EXPECT_NEAR(r->lines[0].difference.limit, limit, 1e-9);
+      EXPECT_NEAR(r->lines[0].difference.value, -diff, 1e-6);
+      EXPECT_EQ(r->over(), diff > limit) << diff;
+    }
 }
 
 }  // namespace
