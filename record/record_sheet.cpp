@@ -1,5 +1,6 @@
 #include "record/record_sheet.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "fieldbook/reduction.h"
