@@ -96,7 +96,7 @@ int figureAsNetwork(const std::string& jobPath, int number, const std::string& o
 
 // --record: the station record reduced, written as its quantities (csv),
 // a plane-network file (net) or a levelling file (level).
-int recordAsked(const std::string& recordPath, const std::string& headPath, Format format,
+int recordAsked(const std::string& recordPath, const std::string& headPath, Format format, NetworkGrade grade,
                 const std::string& outPath) {
   using record::RecordFormat;
   const std::pair<Format, RecordFormat> formats[] = {{Format::Csv, RecordFormat::Csv},     {Format::Text, RecordFormat::Text},
@@ -109,7 +109,7 @@ int recordAsked(const std::string& recordPath, const std::string& headPath, Form
   std::optional<std::string> head;
   if (!headPath.empty() && !readAll(headPath, kMaxNetworkFileBytes, head.emplace()))
     return refuse("无法读取文件“" + headPath + "”。");
-  const record::RecordOutput out = record::recordOutput(bytes, head, as->second, baseName(recordPath));
+  const record::RecordOutput out = record::recordOutput(bytes, head, as->second, baseName(recordPath), grade);
   if (!out.problem.empty()) return refuse(baseName(recordPath) + "：" + out.problem);
   if (!put(out.bytes, outPath)) return kUnusable;
   return out.over ? kAdjustedNeedsLook : kAdjusted;
@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
   TextEncoding encoding = TextEncoding::Gb18030;  // what CAD survey software on Chinese Windows reads
   std::string path, outPath, jobPath, recordPath, headPath;
   int figure = 0;           // --figure, from 1
+  bool encodingAsked = false;
   bool reportAsked = false;  // an option of the report: no use with --from-job
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -146,6 +147,7 @@ int main(int argc, char** argv) {
       if (!named) return usage("未知的等级“" + std::string(argv[i]) + "”。");
       grade = *named;
     } else if (arg == "--encoding") {
+      encodingAsked = true;
       const std::string_view value = argv[++i];
       if (value == "gb18030" || value == "GB18030") encoding = TextEncoding::Gb18030;
       else if (value == "utf-8" || value == "UTF-8" || value == "utf8") encoding = TextEncoding::Utf8;
@@ -174,8 +176,9 @@ int main(int argc, char** argv) {
     }
   }
   if (!recordPath.empty()) {
-    if (!path.empty() || !jobPath.empty()) return usage("--record 不与控制网文件或 --from-job 同用。");
-    return recordAsked(recordPath, headPath, format, outPath);
+    if (!path.empty() || !jobPath.empty() || figure > 0 || encodingAsked)
+      return usage("--record 只与 --format、--grade、--head 和 -o 同用。");
+    return recordAsked(recordPath, headPath, format, grade, outPath);
   }
   if (!headPath.empty() || format == Format::Net || format == Format::Level)
     return usage("--head 和 --format net、level 只与 --record 同用。");

@@ -15,13 +15,14 @@ std::string named(const RecordReduction& r, const std::string& title) {
 }  // namespace
 
 RecordOutput recordOutput(std::string_view bytes, const std::optional<std::string>& head, RecordFormat format,
-                          const std::string& title) {
+                          const std::string& title, std::optional<TraverseGrade> grade) {
   RecordOutput out;
-  const RecordRead read = readStationRecord(bytes);
+  RecordRead read = readStationRecord(bytes);
   if (!read.record) {
     out.problem = read.problem;
     return out;
   }
+  if (grade) read.record->details.grade = *grade;
   const auto reduced = reduceRecord(*read.record, out.problem);
   if (!reduced) return out;
   out.over = reduced->over();

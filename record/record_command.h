@@ -21,8 +21,9 @@ struct RecordOutput {
 // `head`: the file whose line 1 and known points (or benchmarks) begin
 // the network (the levelling) file; needed by Net and Level, and by Csv
 // where the details ask for the Gauss plane.
-// `title` names the record in the report.
+// `title` names the record in the report; `grade`, where given, takes the
+// place of the record's #grade=.
 RecordOutput recordOutput(std::string_view record, const std::optional<std::string>& head, RecordFormat format,
-                          const std::string& title);
+                          const std::string& title, std::optional<TraverseGrade> grade = std::nullopt);
 
 }  // namespace kestavo::record

@@ -358,6 +358,18 @@ class RecordTest(unittest.TestCase):
             done = self.record(good, (), "--format", fmt)
             self.assertEqual(done.returncode, 1)
             self.assertIn("--head", done.stderr.decode())
+        # Options of a network file's report are no options of a record's.
+        for option in (("--encoding", "utf-8"), ("--figure", "2")):
+            self.assertEqual(self.record(good, (), *option).returncode, 2, option)
+
+    def test_grade_from_the_command_line(self):
+        # A 5 mm reading spread of 6 mm: over at 四等 (5 mm), within at 一级 (10 mm).
+        rows = record_rows()
+        rows[1][9] = f"{float(rows[0][9]) + 0.006:.4f}"
+        self.assertEqual(self.record(rows).returncode, 3)
+        self.assertEqual(self.record(rows, (), "--grade", "一级").returncode, 0)
+        self.assertEqual(self.record(rows, ["#grade=一级"]).returncode, 0)
+        self.assertEqual(self.record(rows, ["#grade=一级"], "--grade", "四等").returncode, 3)
 
     def test_gb18030_record(self):
         path = self.write("gbk.csv", record_text(record_rows())[1:], encoding="gb18030")
