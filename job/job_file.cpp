@@ -186,7 +186,6 @@ CsvTable readCsvTable(std::string_view bytes, std::size_t maxBytes, bool comment
   CsvReader reader(text);
   std::vector<std::string> fields;
   std::string problem;
-  // The header: the first row that is not blank.
   std::string comment;
   auto commentTaken = [&] {
     const std::size_t line = reader.line();
@@ -194,6 +193,7 @@ CsvTable readCsvTable(std::string_view bytes, std::size_t maxBytes, bool comment
     table.comments.push_back({line, std::move(comment)});
     return true;
   };
+  // The header: the first row that is not blank.
   while (table.header.empty() && !reader.atEnd()) {
     if (commentTaken()) continue;
     const std::size_t line = reader.line();

@@ -14,6 +14,8 @@
 
 namespace kestavo::level {
 
+struct HeightDifference;
+
 // The a priori standard error: of one km of levelling (weights 1/L) or of
 // one station (weights 1/n).
 struct LevelApriori {
@@ -22,7 +24,7 @@ struct LevelApriori {
   // σ of a line of `size` km or stations, mm.
   double lineError(double size) const;
   // σ of a line by its kind: m√L (m√n) levelled, m·D trigonometric, mm.
-  double lineError(const struct HeightDifference& d) const;
+  double lineError(const HeightDifference& d) const;
 };
 
 struct Benchmark {
