@@ -57,14 +57,14 @@ void headerRow(lxw_worksheet* sheet, const std::array<SheetColumn, N>& columns, 
   printOnePageWide(sheet, widths, 0);
 }
 
-void closureSheet(lxw_worksheet* sheet, const TraverseCheck& check, const TraverseLimits* grade, const TraverseFormats& f) {
+void closureSheet(lxw_worksheet* sheet, const TraverseCheck& check, const TraverseLimits* grade,
+                  const TraverseFormats& f) {
   headerRow(sheet,
-         std::array<SheetColumn, 17>{{{"导线", 6},           {"类型", 10},          {"起点", 10},
-                                 {"终点", 10},          {"n", 4},              {"边数", 5},
-                                 {"长度（米）", 11},    {"长度限差（千米）", 9}, {"平均边长（米）", 9},
-                                 {"fβ（″）", 8},        {"fβ 限差（″）", 9},   {"fx（毫米）", 9},
-                                 {"fy（毫米）", 9},     {"f（毫米）", 9},      {"K", 10},
-                                 {"K 限差", 9},         {"结论", 8}}},
+         std::array<SheetColumn, 17>{{{"导线", 6},       {"类型", 10},     {"起点", 10},         {"终点", 10},
+                                      {"n", 4},          {"边数", 6},      {"长度(m)", 11},      {"长度限差(km)", 13},
+                                      {"平均边长(m)", 12}, {"fβ(″)", 8},    {"fβ限差(″)", 11},    {"fx(mm)", 9},
+                                      {"fy(mm)", 9},     {"f(mm)", 8},     {"K", 10},            {"K限差", 9},
+                                      {"结论", 8}}},
          f.heading);
   const auto& routes = check.network.routes;
   for (std::size_t k = 0; k < routes.size(); ++k) {
@@ -111,14 +111,13 @@ std::string tableTitle(const TraverseCheck& check, std::size_t k) {
   return title;
 }
 
-void tableSheet(lxw_worksheet* sheet, const NetworkReport& report, const TraverseCheck& check, const TraverseFormats& f) {
+void tableSheet(lxw_worksheet* sheet, const NetworkReport& report, const TraverseCheck& check,
+                const TraverseFormats& f) {
   headerRow(sheet,
-         std::array<SheetColumn, 16>{{{"点名", 10},           {"观测角", 14},         {"改正数（″）", 8},
-                                 {"改正后角", 14},       {"方位角", 14},         {"边长（米）", 10},
-                                 {"ΔX（米）", 11},       {"ΔY（米）", 11},       {"vΔX（毫米）", 8},
-                                 {"vΔY（毫米）", 8},     {"改正后 ΔX（米）", 11}, {"改正后 ΔY（米）", 11},
-                                 {"X（米）", 14},        {"Y（米）", 15},        {"X−严密（毫米）", 9},
-                                 {"Y−严密（毫米）", 9}}},
+         std::array<SheetColumn, 16>{{{"点名", 10},       {"观测角", 13},      {"改正数(″)", 10},   {"改正后角", 13},
+                                      {"方位角", 13},     {"边长(m)", 10},     {"ΔX(m)", 10},       {"ΔY(m)", 10},
+                                      {"vΔX(mm)", 9},     {"vΔY(mm)", 9},      {"改正后ΔX(m)", 13}, {"改正后ΔY(m)", 13},
+                                      {"X(m)", 13},       {"Y(m)", 14},        {"X−严密(mm)", 12},  {"Y−严密(mm)", 12}}},
          f.heading);
   const auto rigorous = adjustedCoordinates(report.adjustment);
   auto angle = [](const std::optional<double>& v) { return v ? dmsText(*v, 1) : std::string(); };
