@@ -1,17 +1,15 @@
 #include "report/sheet_layout.h"
 
-#include <QFont>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 #include <vector>
 
 #include "report/plot.h"
-#include "report/printed_sheets.h"
+#include "report/sheet_style.h"
 #include "report/table_fit.h"
 #include "standard/grade.h"
 
@@ -27,7 +25,6 @@ constexpr double kRulePt = 0.5;           // a table's lines
 constexpr double kLineGapPt = 2;          // between paragraphs
 constexpr double kSectionGapPt = 9;       // before a section's title
 constexpr double kAfterTitlePt = 4;       // below a heading
-constexpr double kFooterPt = 9;
 constexpr double kFooterRoomPt = 18;      // kept free at a page's foot for the footer
 constexpr double kFooterGapPt = 12;       // between the footer's name and its page number
 // Added to a column's measured text: the PDF places each glyph to its
@@ -40,44 +37,7 @@ constexpr double kWholeHeaderPt = 40;
 // A section shorter than this part of a page is never split (the
 // sign-off, the known points): it moves whole to the next page.
 constexpr double kKeepWholePart = 0.25;
-const QColor kOverLimitColour(0xb0, 0x00, 0x00);  // as the HTML report's 超限
-const QColor kRuleColour(0x80, 0x80, 0x80);
-const QColor kHeaderFill(0xee, 0xee, 0xee);
-
-enum class Style { Title, Heading, Body, Cell, HeaderCell, Footer };
-
-QFont fontFor(Style style) {
-  QFont font;
-  // A Song face, as Chinese reports are printed, Latin from DejaVu where it
-  // has none. The Song face has no bold, and one made up is the text drawn
-  // twice, which a reader of the PDF finds twice: headings stand out by
-  // their size, a table's header by its shade.
-  font.setFamilies({QStringLiteral("AR PL UMing CN"), QStringLiteral("DejaVu Sans")});
-  switch (style) {
-    case Style::Title: font.setPointSizeF(kPrintTitlePt); break;
-    case Style::Heading: font.setPointSizeF(kPrintHeadingPt); break;
-    case Style::Body: font.setPointSizeF(kPrintBodyPt); break;
-    case Style::Cell:
-    case Style::HeaderCell: font.setPointSizeF(kPrintTablePt); break;
-    case Style::Footer: font.setPointSizeF(kFooterPt); break;
-  }
-  return font;
-}
-
 QString qt(const std::string& text) { return QString::fromStdString(text); }
-
-// A dimension of the SVG's root in millimetres ("160mm"), if it gives one.
-std::optional<double> svgMillimetres(const std::string& svg, const char* name) {
-  const std::size_t end = svg.find('>');
-  const std::string key = std::string(" ") + name + "=\"";
-  const std::size_t at = svg.find(key);
-  if (at == std::string::npos || at > end) return std::nullopt;
-  const char* start = svg.c_str() + at + key.size();
-  char* stop = nullptr;
-  const double value = std::strtod(start, &stop);
-  if (stop == start || std::string_view(stop, 2) != "mm" || !(value > 0)) return std::nullopt;
-  return value;
-}
 
 // Lays the sheets out page by page. Without a painter it only counts the
 // pages, so that the footer can say how many there are.
@@ -132,7 +92,7 @@ class PageWriter {
             int wrap = Qt::TextWordWrap) {
     if (!painter_) return;
     painter_->setFont(fontFor(style));
-    painter_->setPen(overLimit ? kOverLimitColour : QColor(Qt::black));
+    painter_->setPen(overLimit ? kPrintOverLimitColour : QColor(Qt::black));
     painter_->drawText(box, wrap | Qt::AlignLeft | Qt::AlignTop, qt(text));
   }
 
@@ -147,7 +107,7 @@ class PageWriter {
     if (!painter_) return;
     const double height = textHeight(Style::Footer, "第", width_);
     const QRectF box(0, device_.height() - height, width_, height);
-    painter_->setPen(QPen(kRuleColour, pt(kRulePt)));
+    painter_->setPen(QPen(kPrintRuleColour, pt(kRulePt)));
     painter_->drawLine(QPointF(0, box.top() - pt(2)), QPointF(width_, box.top() - pt(2)));
     const QString number = QStringLiteral("第 %1 页 共 %2 页").arg(page_).arg(total_);
     const QFontMetricsF metrics(fontFor(Style::Footer), &device_);
@@ -216,8 +176,8 @@ class PageWriter {
       double x = 0;
       for (std::size_t k = 0; k < part.columns.size(); ++k) {
         const QRectF box(x, y_, part.widths[k], height);
-        painter_->setPen(QPen(kRuleColour, pt(kRulePt)));
-        painter_->setBrush(style == Style::HeaderCell ? QBrush(kHeaderFill) : QBrush(Qt::NoBrush));
+        painter_->setPen(QPen(kPrintRuleColour, pt(kRulePt)));
+        painter_->setBrush(style == Style::HeaderCell ? QBrush(kPrintHeaderFill) : QBrush(Qt::NoBrush));
         painter_->drawRect(box);
         const std::string& cell = cellOf(cells, part.columns[k]);
         text(style, cell, box.adjusted(pt(kCellPadPt), pt(kCellPadVerticalPt), -pt(kCellPadPt), 0),
