@@ -31,24 +31,27 @@ NEW = {"城东导1": (3502210.344, 39502650.021), "城东导2": (3502388.907, 39
 ROUTE = ["城东A", *NEW, "城东C"]
 
 # A level net of three benchmarks and five junctions with the long names
-# of the field: each line "from,to,Δh (m),L (km)".
-LEVEL_NET = """#project=城东四等水准网
-2,L
-城东基岩点BM01,50.1230
-北山水准点BM02,61.4560
-南坡水准点BM03,44.7890
-城东基岩点BM01,黄家岭结点J1,2.1760,1.1
-北山水准点BM02,石门村结点J4,-2.6870,1.87
-南坡水准点BM03,青石桥结点J5,1.4130,3.18
-黄家岭结点J1,上湾结点J2,-4.3925,1.9
-上湾结点J2,下湾结点J3,7.1110,3.7
-下湾结点J3,石门村结点J4,3.7520,2.8
-石门村结点J4,青石桥结点J5,1.3331,1.3
-青石桥结点J5,黄家岭结点J1,0.3520,2.7
-黄家岭结点J1,石门村结点J4,6.4694,3.4
-北山水准点BM02,青石桥结点J5,-1.3551,2.4
-南坡水准点BM03,上湾结点J2,3.1225,0.6
-"""
+# of the field (heights in metres), its lines (from, to, L in km) levelled
+# with 2 mm/√km.
+BENCHMARKS = {"城东基岩点BM01": 50.123, "北山水准点BM02": 61.456, "南坡水准点BM03": 44.789}
+JUNCTIONS = {"黄家岭结点J1": 52.3009, "上湾结点J2": 47.9106, "下湾结点J3": 55.0189, "石门村结点J4": 58.7690,
+             "青石桥结点J5": 60.1007}
+LEVEL_LINES = [("城东基岩点BM01", "黄家岭结点J1", 1.1), ("北山水准点BM02", "石门村结点J4", 1.87),
+               ("南坡水准点BM03", "青石桥结点J5", 3.18), ("黄家岭结点J1", "上湾结点J2", 1.9),
+               ("上湾结点J2", "下湾结点J3", 3.7), ("下湾结点J3", "石门村结点J4", 2.8),
+               ("石门村结点J4", "青石桥结点J5", 1.3), ("青石桥结点J5", "黄家岭结点J1", 2.7),
+               ("黄家岭结点J1", "石门村结点J4", 3.4), ("北山水准点BM02", "青石桥结点J5", 2.4),
+               ("南坡水准点BM03", "上湾结点J2", 0.6)]
+
+
+def level_text():
+    rng = random.Random(5)
+    heights = {**BENCHMARKS, **JUNCTIONS}
+    lines = ["#project=城东四等水准网", "2,L"] + [f"{n},{h:.4f}" for n, h in BENCHMARKS.items()]
+    for a, b, km in LEVEL_LINES:
+        lines.append(f"{a},{b},{heights[b] - heights[a] + rng.gauss(0, 2 * math.sqrt(km)) / 1000:.4f},{km}")
+    return "\n".join(lines) + "\n"
+
 
 # How far a word's box may reach past its cell's rule, points: the width
 # of the rule itself (0.5 pt) and poppler's rounding of glyph advances.
@@ -70,23 +73,23 @@ def packed(degrees):
 
 
 def traverse_text():
-    """Directions at every station, sides measured from both ends, a
-    second's and a few millimetres' noise."""
+    """Directions at every station with 2″ of noise, sides measured from
+    both ends with 5 mm: a traverse that passes 一级."""
     rng = random.Random(11)
     at = {**KNOWN, **NEW}
     sights = [("城东A", ["城东B", ROUTE[1]])]
     sights += [(ROUTE[i], [ROUTE[i - 1], ROUTE[i + 1]]) for i in range(1, len(ROUTE) - 1)]
     sights += [("城东C", [ROUTE[-2], "城东D"])]
-    lines = ["#project=城东一级导线", "#grade=一级", "5,5,5"]
+    lines = ["#project=城东一级导线", "#grade=一级", "2.5,5,5"]
     lines += [f"{n},{x:.3f},{y:.3f}" for n, (x, y) in KNOWN.items()]
     for station, looks in sights:
         lines.append(station)
         orientation = rng.uniform(0, 360)
         for t in looks:
-            lines.append(f"{t},L,{packed(azimuth(at[station], at[t]) - orientation + rng.gauss(0, 1.5) / 3600)}")
+            lines.append(f"{t},L,{packed(azimuth(at[station], at[t]) - orientation + rng.gauss(0, 2) / 3600)}")
         for t in looks:
             if t in ROUTE:
-                lines.append(f"{t},S,{math.dist(at[station], at[t]) + rng.gauss(0, 3) / 1000:.4f}")
+                lines.append(f"{t},S,{math.dist(at[station], at[t]) + rng.gauss(0, 5) / 1000:.4f}")
     return "\n".join(lines) + "\n"
 
 
@@ -206,7 +209,7 @@ class TraverseNetworkPrintTest(PrintedCheck, unittest.TestCase):
 class LevelNetPrintTest(PrintedCheck, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.printed = Printed(LEVEL, "level", LEVEL_NET, "--grade", "四等")
+        cls.printed = Printed(LEVEL, "level", level_text(), "--grade", "四等")
 
     def test_every_height_to_the_tenth_of_a_millimetre(self):
         heights = {k[2:]: v for k, v in self.printed.values.items() if k.startswith("H.")}
