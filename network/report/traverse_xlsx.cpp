@@ -23,7 +23,7 @@ struct TraverseFormats {
 
 TraverseFormats traverseFormats(lxw_workbook* book) {
   TraverseFormats f{workbook_add_format(book), workbook_add_format(book), workbook_add_format(book),
-            workbook_add_format(book), workbook_add_format(book)};
+                    workbook_add_format(book), workbook_add_format(book)};
   format_set_bold(f.heading);
   format_set_num_format(f.metre, "0.000");
   format_set_num_format(f.tenth, "0.0");
@@ -33,12 +33,12 @@ TraverseFormats traverseFormats(lxw_workbook* book) {
 }
 
 void textCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const std::string& value,
-          lxw_format* format = nullptr) {
+              lxw_format* format = nullptr) {
   worksheet_write_string(sheet, row, col, value.c_str(), format);
 }
 
 void numberCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const std::optional<double>& value,
-            lxw_format* format) {
+                lxw_format* format) {
   if (value) worksheet_write_number(sheet, row, col, *value, format);
 }
 
@@ -92,9 +92,12 @@ void closureSheet(lxw_worksheet* sheet, const TraverseCheck& check, const Traver
       textCell(sheet, row, 14, relativeText(c.N));
       if (grade) textCell(sheet, row, 15, "1/" + shortestText(grade->relativeClosure));
     }
-    if (!r.unchecked.empty()) textCell(sheet, row, 16, "未检核");
-    else if (!grade) textCell(sheet, row, 16, "不评定");
-    else textCell(sheet, row, 16, v.within() ? kWithinLimit : kOverLimit, v.within() ? nullptr : f.overLimit);
+    if (!r.unchecked.empty())
+      textCell(sheet, row, 16, "未检核");
+    else if (!grade)
+      textCell(sheet, row, 16, "不评定");
+    else
+      textCell(sheet, row, 16, v.within() ? kWithinLimit : kOverLimit, v.within() ? nullptr : f.overLimit);
   }
 }
 
