@@ -28,16 +28,27 @@ void fitPart(std::vector<ColumnNeed> needs, double width, TablePart& part) {
   const std::size_t n = needs.size();
   part.anywhere.assign(n, false);
   // A word wider than the room left by every other column's longest word
-  // is broken: the widest such column first, until the words fit.
+  // is broken: the widest such column first, until the words fit. The
+  // broken columns share what the others leave in proportion to their
+  // text, each at least a tenth of the page, so that it still reads.
   while (leastSum(needs) > width) {
-    const auto widest = std::max_element(needs.begin(), needs.end(),
-                                         [](const ColumnNeed& a, const ColumnNeed& b) { return a.least < b.least; });
-    const std::size_t c = static_cast<std::size_t>(widest - needs.begin());
-    if (part.anywhere[c]) break;  // every word of every column broken already
-    part.anywhere[c] = true;
-    const double others = leastSum(needs) - widest->least;
-    // At least a tenth of the page, so that a broken column still reads.
-    widest->least = std::max(width - others, width / 10);
+    std::size_t widest = n;
+    for (std::size_t c = 0; c < n; ++c)
+      if (!part.anywhere[c] && (widest == n || needs[c].least > needs[widest].least)) widest = c;
+    if (widest == n) {
+      // Every column broken and still too wide: each its share of the page.
+      const double scale = width / leastSum(needs);
+      for (ColumnNeed& need : needs) need.least *= scale;
+      break;
+    }
+    part.anywhere[widest] = true;
+    double room = width, broken = 0;  // what the others leave; the broken columns' text
+    for (std::size_t c = 0; c < n; ++c) {
+      if (part.anywhere[c]) broken += needs[c].natural;
+      else room -= needs[c].least;
+    }
+    for (std::size_t c = 0; c < n; ++c)
+      if (part.anywhere[c]) needs[c].least = std::max(room * needs[c].natural / broken, width / 10);
   }
   const double natural = naturalSum(needs);
   part.widths.assign(n, 0);

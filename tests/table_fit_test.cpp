@@ -45,6 +45,8 @@ const FitCase kCases[] = {
     // A word of 250 on a page of 100: broken in its words, 90 beside the first column.
     {"a word wider than the page", {{10, 10}, {300, 250}}, 100, {{10, 90}}, 1, {false, true}},
     {"one column", {{50, 50}}, 100, {{100}}, 1, {false}},
+    // Two words each wider than the page: both broken, each its share.
+    {"every word wider than the page", {{200, 200}, {300, 300}}, 100, {{40, 60}}, 1, {true, true}},
 };
 
 class TableFitTest : public ::testing::TestWithParam<FitCase> {};
