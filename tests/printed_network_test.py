@@ -12,6 +12,7 @@ import math
 import os
 import random
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -152,6 +153,10 @@ class PrintedCheck:
     """What every printed network report holds to; `printed` is a Printed."""
 
     printed = None
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.printed.folder)
 
     def test_every_word_inside_its_cell(self):
         for n, (words, cells) in enumerate(zip(self.printed.words, self.printed.cells), 1):
