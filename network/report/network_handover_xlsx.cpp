@@ -105,13 +105,15 @@ void precision(lxw_worksheet* sheet, const NetworkReport& r, const Formats& f) {
   static constexpr double kWidths[] = {28, 60, 18, 10};
   printOnePageWide(sheet, kWidths, 0);
   lxw_row_t row = 1;
-  auto number = [&](const char* item, double value, lxw_format* format, const std::string& limit = "",
-                    const std::string& verdict = "") {
+  // A value with its limit (or interval) and its verdict beside it.
+  auto judged = [&](const char* item, double value, lxw_format* format, const std::string& limit,
+                    const std::string& verdict) {
     text(sheet, row, 0, item);
     worksheet_write_number(sheet, row, 1, value, format);
     text(sheet, row, 2, limit);
     text(sheet, row++, 3, verdict);
   };
+  auto number = [&](const char* item, double value, lxw_format* format) { judged(item, value, format, "", ""); };
   auto line = [&](const char* item, const std::string& value) {
     text(sheet, row, 0, item);
     text(sheet, row++, 1, value);
@@ -122,10 +124,10 @@ void precision(lxw_worksheet* sheet, const NetworkReport& r, const Formats& f) {
   // Without redundancy there is no s0, no test and no m_β: the conclusion says so.
   if (!r.verdict.unchecked) {
     number("s0（秒）", a.s0, f.hundredth);
-    number("χ² 检验统计量 vᵀPv / mβ²", a.chi2.statistic, f.thousandth,
+    judged("χ² 检验统计量 vᵀPv / mβ²", a.chi2.statistic, f.thousandth,
            "[" + fixedText(a.chi2.lower, 3) + ", " + fixedText(a.chi2.upper, 3) + "]",
            a.chi2.passed ? "通过" : "不通过");
-    number("m_β = √2 · s0（秒）", r.verdict.angleError, f.hundredth,
+    judged("m_β = √2 · s0（秒）", r.verdict.angleError, f.hundredth,
            graded ? "≤" + shortestText(traverseLimits(*r.verdict.grade).angleError) + "″" : "",
            graded ? (r.verdict.angleOver ? kOverLimit : kWithinLimit) : "");
   }
