@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ const FitCase kCases[] = {
     // Two words each wider than the page: both broken, each its share.
     {"every word wider than the page", {{200, 200}, {300, 300}}, 100, {{40, 60}}, 1, {true, true}},
 };
+
+// A case is named by its name in test listings.
+void PrintTo(const FitCase& c, std::ostream* out) { *out << c.name; }
 
 class TableFitTest : public ::testing::TestWithParam<FitCase> {};
 
