@@ -166,6 +166,9 @@ BookRead readLevelBook(std::string_view bytes, std::size_t maxBytes) {
     if (station.back.empty()) return bad(1, "缺少后视点名");
     if (station.front.empty()) return bad(2, "缺少前视点名");
     if (station.back == station.front) return bad(2, "与后视点相同");
+    // The levelling file separates its fields by commas and does not quote.
+    if (station.back.find(',') != std::string::npos) return bad(1, "含逗号，不能作点名");
+    if (station.front.find(',') != std::string::npos) return bad(2, "含逗号，不能作点名");
     const std::size_t readings = digital ? kDigitalReadings : kDoubleFaceReadings;
     for (std::size_t r = 0; r < readings; ++r) {
       const std::size_t k = 3 + r;

@@ -86,6 +86,17 @@ std::vector<ReportQuantity> bookQuantities(const BookReport& r) {
       rows.text("check." + k + "diff", p.over() ? kOverLimit : kWithinLimit);
     }
   }
+  for (std::size_t i = 0; i < r.sections.loops.size(); ++i) {
+    const LoopClosure& l = r.sections.loops[i];
+    const std::string k = "loop." + std::to_string(i + 1) + ".";
+    rows.text(k + "section", std::to_string(l.section + 1), "section");
+    rows.number(k + "W", l.W, "mm");
+    rows.number(k + "L", l.km, "km");
+    if (l.limit) {
+      rows.number(k + "limit", *l.limit, "mm");
+      rows.text("check." + k + "W", l.over() ? kOverLimit : kWithinLimit);
+    }
+  }
   if (!r.sections.unfinished.empty()) rows.text("unfinished", r.sections.unfinished);
   rows.text("conclusion", r.conclusion());
   return out;
@@ -132,6 +143,11 @@ std::string bookLevelFile(const BookReport& r, RouteSize by) {
     const double size = byKm ? (f.km + b.km) / 2 : (f.stations + b.stations) / 2.0;
     out += "# 测段 " + std::to_string(p.forward + 1) + "、" + std::to_string(p.back + 1) + " 往返测的中数\n";
     out += f.from + "," + f.to + "," + shortestText(dh) + "," + shortestText(size) + "\n";
+  }
+  for (const LoopClosure& l : r.sections.loops) {
+    paired[l.section] = true;
+    out += "# 测段 " + std::to_string(l.section + 1) + " 闭合于 " + sections[l.section].from + "，环线闭合差 W = " +
+           fixedText(l.W, 1) + " mm，不作为高差写入\n";
   }
   for (std::size_t j = 0; j < sections.size(); ++j) {
     if (paired[j]) continue;

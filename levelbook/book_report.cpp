@@ -18,6 +18,8 @@ bool BookReport::over() const {
     if (c.over()) return true;
   for (const ForwardBack& p : sections.pairs)
     if (p.over()) return true;
+  for (const LoopClosure& l : sections.loops)
+    if (l.over()) return true;
   return false;
 }
 
@@ -37,6 +39,10 @@ std::vector<std::string> BookReport::findings() const {
       out.push_back("测段 " + f.from + "—" + f.to + " 往返测高差不符值 " + fixedText(p.difference, 1) +
                     " mm 超限（限差 ±" + fixedText(*p.limit, 1) + " mm），重测该测段");
     }
+  for (const LoopClosure& l : sections.loops)
+    if (l.over())
+      out.push_back("闭合环 " + sections.sections[l.section].from + " 环线闭合差 " + fixedText(l.W, 1) +
+                    " mm 超限（限差 ±" + fixedText(*l.limit, 1) + " mm），重测该环");
   return out;
 }
 

@@ -27,6 +27,7 @@ bool isTurningPoint(const BookDetails& details, const std::string& name) {
 }
 
 bool ForwardBack::over() const { return limit && std::abs(shownValue(difference, kForwardBackDecimals)) > *limit; }
+bool LoopClosure::over() const { return limit && std::abs(shownValue(W, kForwardBackDecimals)) > *limit; }
 
 BookSections bookSections(const LevelBook& book, const std::vector<StationCells>& cells, LevelStandard standard,
                           LevelGrade grade) {
@@ -64,9 +65,17 @@ BookSections bookSections(const LevelBook& book, const std::vector<StationCells>
     out.unfinished = "第 " + std::to_string(open->first + 1) + "–" + std::to_string(stations.size()) +
                      " 站止于转点“" + stations.back().front + "”，未到水准点，不成测段";
 
-  // Each section with the first later one observed the other way.
+  // Each section with the first later one observed the other way; a loop
+  // stands alone.
   std::vector<bool> paired(out.sections.size(), false);
   for (std::size_t f = 0; f < out.sections.size(); ++f) {
+    const Section& s = out.sections[f];
+    if (s.from == s.to) {
+      LoopClosure loop{f, s.dh, s.km, {}};
+      if (const auto limit = forwardBackLimit(standard, grade, s.km)) loop.limit = shownValue(*limit, kForwardBackDecimals);
+      out.loops.push_back(loop);
+      continue;
+    }
     if (paired[f]) continue;
     for (std::size_t b = f + 1; b < out.sections.size(); ++b) {
       if (paired[b] || out.sections[b].from != out.sections[f].to || out.sections[b].to != out.sections[f].from)

@@ -35,9 +35,21 @@ struct ForwardBack {
   bool over() const;
 };
 
+// A section that ends where it began (a loop closed on its benchmark
+// through turning points only): its Σ高差中数 is its closure W, judged
+// against the same ±c·√L as a forward and back difference (环线闭合差).
+struct LoopClosure {
+  std::size_t section = 0;
+  double W = 0;                  // mm
+  double km = 0;
+  std::optional<double> limit;   // mm, shown to 0.1 mm
+  bool over() const;
+};
+
 struct BookSections {
   std::vector<Section> sections;
   std::vector<ForwardBack> pairs;
+  std::vector<LoopClosure> loops;
   // The stations after the last section, which reach no point that ends
   // one: "第 9–10 站止于转点 TP4，未成测段".
   std::string unfinished;

@@ -110,6 +110,18 @@ SheetSection sectionsTable(const BookReport& r, const Shown& s) {
   return sec;
 }
 
+SheetSection loops(const BookReport& r) {
+  SheetSection sec{"环线闭合差", {}, {{"测段", "闭合于", "L（km）", "W（mm）", "限差（mm）", "评定"}, {}}};
+  sec.lines.push_back(std::string("起闭于同一点的测段，W = Σ高差中数；限差依据 ") + forwardBackSource(r.standard, r.grade) +
+                      "（环线闭合差与往返测高差不符值同一系数）；等于限差为合格。");
+  for (const LoopClosure& l : r.sections.loops)
+    sec.table.rows.push_back({std::to_string(l.section + 1), r.sections.sections[l.section].from, fixedText(l.km, 3),
+                              signedFixed(l.W, kForwardBackDecimals),
+                              l.limit ? "±" + fixedText(*l.limit, kForwardBackDecimals) : "",
+                              l.limit ? (l.over() ? kOverLimit : kWithinLimit) : "未评定"});
+  return sec;
+}
+
 SheetSection forwardBack(const BookReport& r) {
   SheetSection sec{"往返测高差不符值", {}, {{"测段", "往测", "返测", "K（km）", "不符值（mm）", "限差（mm）", "评定"}, {}}};
   sec.lines.push_back(std::string("不符值 = h往 + h返，K 为往返测段长度的平均值；限差依据 ") +
@@ -163,6 +175,7 @@ Sheet bookSheet(const BookReport& r) {
   sheet.sections.push_back(pageCheck(r, s));
   sheet.sections.push_back(sectionsTable(r, s));
   if (!r.sections.pairs.empty()) sheet.sections.push_back(forwardBack(r));
+  if (!r.sections.loops.empty()) sheet.sections.push_back(loops(r));
   const auto found = r.findings();
   if (!found.empty()) sheet.sections.push_back({"超限与重测", found, {}});
   sheet.sections.push_back(signOff(r));

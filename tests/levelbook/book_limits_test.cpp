@@ -1,0 +1,176 @@
+// Each limit of each standard's table met exactly (within: a value equal
+// to its limit is within it) and passed by the smallest step the book
+// shows (over), on books made to meet them; and a value that floating
+// point carries a hair past its limit judged as the book shows it.
+#include <gtest/gtest.h>
+
+#include "book_fixtures.h"
+
+namespace kestavo::levelbook {
+namespace {
+
+using test::DigitalStation;
+using test::DoubleFaceStation;
+using test::doubleFaceBook;
+using test::digitalBook;
+using test::judged;
+
+using Field = std::optional<CellCheck> StationChecks::*;
+
+struct LimitCase {
+  const char* what;
+  LevelStandard standard;
+  LevelGrade grade;
+  std::vector<DoubleFaceStation> stations;  // the last is judged
+  Field field;
+  bool over;
+};
+
+// Intercepts in mm: 530 mm is a 53.0 m sight.
+const LimitCase kDoubleFace[] = {
+    // GB/T 12898-2009 四等: 100 m, 3.0 m, 10.0 m, 3 mm, 5 mm.
+    {"12898 四等 视距差 3.0", LevelStandard::Gb12898, LevelGrade::Fourth, {{530, 500}}, &StationChecks::d, false},
+    {"12898 四等 视距差 3.1", LevelStandard::Gb12898, LevelGrade::Fourth, {{531, 500}}, &StationChecks::d, true},
+    {"12898 四等 累积差 10.0", LevelStandard::Gb12898, LevelGrade::Fourth,
+     {{530, 500}, {530, 500}, {520, 500}, {520, 500}}, &StationChecks::sumD, false},
+    {"12898 四等 累积差 10.1", LevelStandard::Gb12898, LevelGrade::Fourth,
+     {{530, 500}, {530, 500}, {520, 500}, {521, 500}}, &StationChecks::sumD, true},
+    {"12898 四等 视线 100.0", LevelStandard::Gb12898, LevelGrade::Fourth, {{1000, 980}}, &StationChecks::length, false},
+    {"12898 四等 视线 100.1", LevelStandard::Gb12898, LevelGrade::Fourth, {{1001, 980}}, &StationChecks::length, true},
+    {"12898 四等 读数差 3", LevelStandard::Gb12898, LevelGrade::Fourth, {{500, 500, 3, 0}}, &StationChecks::kbr, false},
+    {"12898 四等 读数差 −4", LevelStandard::Gb12898, LevelGrade::Fourth, {{500, 500, 0, -4}}, &StationChecks::kbr, true},
+    {"12898 四等 高差之差 5", LevelStandard::Gb12898, LevelGrade::Fourth, {{500, 500, 3, -2}}, &StationChecks::dhDiff, false},
+    {"12898 四等 高差之差 6", LevelStandard::Gb12898, LevelGrade::Fourth, {{500, 500, 3, -3}}, &StationChecks::dhDiff, true},
+    // GB 50026-2020 table 4.2.6, 四等 DS3: 5.0 m, 10.0 m, 0.2 m high.
+    {"50026 四等 视距差 5.0", LevelStandard::Gb50026, LevelGrade::Fourth, {{550, 500}}, &StationChecks::d, false},
+    {"50026 四等 视距差 −5.1", LevelStandard::Gb50026, LevelGrade::Fourth, {{500, 551}}, &StationChecks::d, true},
+    {"50026 四等 视线高度 0.20", LevelStandard::Gb50026, LevelGrade::Fourth, {{500, 500, 0, 0, 200}},
+     &StationChecks::height, false},
+    {"50026 四等 视线高度 0.19", LevelStandard::Gb50026, LevelGrade::Fourth, {{500, 500, 0, 0, 190}},
+     &StationChecks::height, true},
+    // 三等 DS3: 75 m, 3.0 m, 6.0 m, 2 mm, 3 mm, 0.3 m.
+    {"50026 三等 视线 75.0", LevelStandard::Gb50026, LevelGrade::Third, {{750, 740}}, &StationChecks::length, false},
+    {"50026 三等 视线 75.1", LevelStandard::Gb50026, LevelGrade::Third, {{751, 740}}, &StationChecks::length, true},
+    {"50026 三等 累积差 6.0", LevelStandard::Gb50026, LevelGrade::Third, {{530, 500}, {530, 500}},
+     &StationChecks::sumD, false},
+    {"50026 三等 累积差 6.1", LevelStandard::Gb50026, LevelGrade::Third, {{530, 500}, {531, 500}},
+     &StationChecks::sumD, true},
+    {"50026 三等 读数差 2", LevelStandard::Gb50026, LevelGrade::Third, {{500, 500, -2, 0}}, &StationChecks::kbr, false},
+    {"50026 三等 读数差 3", LevelStandard::Gb50026, LevelGrade::Third, {{500, 500, 3, 0}}, &StationChecks::kbr, true},
+    {"50026 三等 高差之差 3", LevelStandard::Gb50026, LevelGrade::Third, {{500, 500, 2, -1}}, &StationChecks::dhDiff, false},
+    {"50026 三等 高差之差 4", LevelStandard::Gb50026, LevelGrade::Third, {{500, 500, 2, -2}}, &StationChecks::dhDiff, true},
+    {"50026 三等 视线高度 0.30", LevelStandard::Gb50026, LevelGrade::Third, {{500, 500, 0, 0, 300}},
+     &StationChecks::height, false},
+    {"50026 三等 视线高度 0.29", LevelStandard::Gb50026, LevelGrade::Third, {{500, 500, 0, 0, 290}},
+     &StationChecks::height, true},
+    // GB/T 12898 三等 DS3: 75 m, 2.0 m, 5.0 m.
+    {"12898 三等 视距差 2.0", LevelStandard::Gb12898, LevelGrade::Third, {{520, 500}}, &StationChecks::d, false},
+    {"12898 三等 视距差 2.1", LevelStandard::Gb12898, LevelGrade::Third, {{521, 500}}, &StationChecks::d, true},
+    {"12898 三等 累积差 5.0", LevelStandard::Gb12898, LevelGrade::Third, {{520, 500}, {520, 500}, {510, 500}},
+     &StationChecks::sumD, false},
+    {"12898 三等 累积差 5.1", LevelStandard::Gb12898, LevelGrade::Third, {{520, 500}, {520, 500}, {511, 500}},
+     &StationChecks::sumD, true},
+};
+
+TEST(DoubleFaceLimits, AtTheLimitWithinPastItOver) {
+  for (const LimitCase& c : kDoubleFace) {
+    SCOPED_TRACE(c.what);
+    const BookReport r = judged(doubleFaceBook(c.stations), c.grade, c.standard);
+    const auto& check = r.checks.back().*c.field;
+    ASSERT_TRUE(check.has_value());
+    EXPECT_EQ(check->over(), c.over);
+  }
+}
+
+struct DigitalCase {
+  const char* what;
+  LevelStandard standard;
+  DigitalStation station;
+  Field field;
+  bool over;
+};
+
+// 二等 with a digital level: GB 50026-2020 table 4.2.5 and GB/T 12897-2006.
+const DigitalCase kDigital[] = {
+    {"50026 二等 视距差 1.50", LevelStandard::Gb50026, {"31.50", "30.00", "1.50000", "1.50010", "1.40000", "1.40010"},
+     &StationChecks::d, false},
+    {"50026 二等 视距差 1.51", LevelStandard::Gb50026, {"31.51", "30.00", "1.50000", "1.50010", "1.40000", "1.40010"},
+     &StationChecks::d, true},
+    {"50026 二等 视线 50.00", LevelStandard::Gb50026, {"50.00", "49.50", "1.50000", "1.50010", "1.40000", "1.40010"},
+     &StationChecks::length, false},
+    {"50026 二等 视线 50.01", LevelStandard::Gb50026, {"50.01", "49.50", "1.50000", "1.50010", "1.40000", "1.40010"},
+     &StationChecks::length, true},
+    // 336.67 − 335.97 mm carries past 0.70 in floating point; as shown, 0.70.
+    {"50026 二等 高差之差 0.70", LevelStandard::Gb50026, {"30.00", "30.00", "1.57123", "1.57116", "1.23456", "1.23519"},
+     &StationChecks::dhDiff, false},
+    {"50026 二等 高差之差 0.71", LevelStandard::Gb50026, {"30.00", "30.00", "1.57123", "1.57116", "1.23456", "1.23520"},
+     &StationChecks::dhDiff, true},
+    {"50026 二等 视线高度 0.55", LevelStandard::Gb50026, {"30.00", "30.00", "1.50000", "1.50010", "0.55000", "0.55010"},
+     &StationChecks::height, false},
+    {"50026 二等 视线高度 0.54", LevelStandard::Gb50026, {"30.00", "30.00", "1.50000", "1.50010", "0.54000", "0.54010"},
+     &StationChecks::height, true},
+    {"12897 二等 高差之差 0.60", LevelStandard::Gb12898, {"30.00", "30.00", "1.50000", "1.50030", "1.40000", "1.40090"},
+     &StationChecks::dhDiff, false},
+    {"12897 二等 高差之差 0.61", LevelStandard::Gb12898, {"30.00", "30.00", "1.50000", "1.50030", "1.40000", "1.40091"},
+     &StationChecks::dhDiff, true},
+    {"12897 二等 读数差 0.40", LevelStandard::Gb12898, {"30.00", "30.00", "1.50000", "1.50040", "1.40000", "1.40040"},
+     &StationChecks::kbr, false},
+    {"12897 二等 读数差 0.41", LevelStandard::Gb12898, {"30.00", "30.00", "1.50000", "1.50041", "1.40000", "1.40041"},
+     &StationChecks::kbr, true},
+    {"12897 二等 最短视线 3.00", LevelStandard::Gb12898, {"3.00", "3.50", "1.50000", "1.50010", "1.40000", "1.40010"},
+     &StationChecks::length, false},
+    {"12897 二等 最短视线 2.99", LevelStandard::Gb12898, {"2.99", "3.50", "1.50000", "1.50010", "1.40000", "1.40010"},
+     &StationChecks::length, true},
+};
+
+TEST(DigitalLimits, AtTheLimitWithinPastItOver) {
+  for (const DigitalCase& c : kDigital) {
+    SCOPED_TRACE(c.what);
+    const BookReport r = judged(digitalBook({c.station}), LevelGrade::Second, c.standard);
+    const auto& check = r.checks.back().*c.field;
+    ASSERT_TRUE(check.has_value());
+    EXPECT_EQ(check->over(), c.over);
+  }
+}
+
+TEST(DigitalLimits, FloatingPointPastTheLimitIsWithinAsShown) {
+  const BookReport r = judged(digitalBook({kDigital[4].station}), LevelGrade::Second, LevelStandard::Gb50026);
+  EXPECT_GT(r.cells[0].dhDiff, 0.7);  // the computed double, a hair past
+  EXPECT_EQ(r.checks[0].dhDiff->shown, 0.7);
+  EXPECT_EQ(r.shown.millimetres, 2);
+}
+
+TEST(LimitsOfTheStandards, WhatEachTableLacks) {
+  // GB/T 12898 asks only that all three hairs be read: no height judged.
+  const BookReport strict = judged(doubleFaceBook({{500, 500, 0, 0, 10}}), LevelGrade::Fourth, LevelStandard::Gb12898);
+  EXPECT_FALSE(strict.checks[0].height.has_value());
+  // 五等 of GB 50026 asks only that the sights be nearly equal.
+  const BookReport fifth = judged(doubleFaceBook({{900, 500}}), LevelGrade::Fifth, LevelStandard::Gb50026);
+  EXPECT_FALSE(fifth.checks[0].d.has_value());
+  EXPECT_FALSE(fifth.over());
+  // GB/T 12898 has no 五等; 二等 is not read on double-face staffs.
+  auto refusal = [](std::optional<LevelGrade> g, std::optional<LevelStandard> s) {
+    BookRead read = readLevelBook(doubleFaceBook({{500, 500}}));
+    return buildBookReport(std::move(*read.book), g, s).problem;
+  };
+  EXPECT_NE(refusal(LevelGrade::Fifth, LevelStandard::Gb12898).find("没有五等"), std::string::npos);
+  EXPECT_NE(refusal(LevelGrade::Second, LevelStandard::Gb50026).find("二等水准不用"), std::string::npos);
+}
+
+TEST(LimitsOfTheStandards, GradeAndStandardFromTheBookUnlessAsked) {
+  const std::string book = doubleFaceBook({{531, 500}}, "#grade=三等\n#standard=GB/T 12898\n");
+  const BookReport fromBook = judged(book);
+  EXPECT_EQ(fromBook.grade, LevelGrade::Third);
+  EXPECT_EQ(fromBook.standard, LevelStandard::Gb12898);
+  EXPECT_FALSE(fromBook.gradeAssumed);
+  const BookReport asked = judged(book, LevelGrade::Fourth, LevelStandard::Gb50026);
+  EXPECT_EQ(asked.grade, LevelGrade::Fourth);
+  EXPECT_FALSE(asked.checks[0].d->over());  // 3.1 m within GB 50026 四等's 5 m
+  const BookReport assumed = judged(doubleFaceBook({{500, 500}}));
+  EXPECT_EQ(assumed.grade, LevelGrade::Fourth);
+  EXPECT_TRUE(assumed.gradeAssumed);
+  EXPECT_NE(assumed.heldTo().find("未指定等级"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kestavo::levelbook
