@@ -85,8 +85,8 @@ SheetSection pageCheck(const BookReport& r, const Shown& s) {
   sec.table.rows.push_back({"Σ(后视) − Σ(前视)", readings, s.heightM(m.backReadings - m.frontReadings)});
   if (r.book.kind == BookKind::DoubleFace)
     sec.table.rows.push_back({"2Σ高差中数 + Σ(K后 − K前)",
-                              "2 × " + s.meanM(m.dh) + " " + (m.constants < 0 ? "− " : "+ ") +
-                                  fixedText(std::abs(m.constants), 0) + " mm",
+                              "2 × (" + s.meanM(m.dh) + ") " + (m.constants < 0 ? "− " : "+ ") +
+                                  fixedText(std::abs(m.constants) / kMmPerM, 3),
                               s.heightM(2 * m.dh + m.constants)});
   else
     sec.table.rows.push_back({"2Σ高差中数", "2 × " + s.meanM(m.dh), s.heightM(2 * m.dh)});
@@ -136,12 +136,15 @@ SheetSection forwardBack(const BookReport& r) {
   return sec;
 }
 
-std::string limitsText(const StationLimits& l) {
+std::string limitsText(const BookReport& r) {
+  const StationLimits& l = r.limits;
+  const bool threeHairs = r.standard == LevelStandard::Gb12898 && r.instrument != LevelInstrument::Digital;
   auto m = [](const std::optional<double>& v) { return v ? fixedText(*v, 1) + " m" : std::string("近似相等"); };
   std::string out = "视线长度 ≤ " + fixedText(l.longestSight, 0) + " m";
   if (l.shortestSight) out += "（≥ " + fixedText(*l.shortestSight, 0) + " m）";
   out += "，前后视距差 " + m(l.sightDifference) + "，累积差 " + (l.sightSum ? m(l.sightSum) : "—");
-  out += "，视线离地面最低高度 " + (l.lowestSight ? fixedText(*l.lowestSight, 2) + " m" : std::string("不评定"));
+  out += "，视线离地面最低高度 " +
+         (l.lowestSight ? fixedText(*l.lowestSight, 2) + " m" : threeHairs ? "三丝能读数，不评定数值" : "不评定");
   if (l.readings) out += "，读数差 " + fixedText(*l.readings, 1) + " mm";
   if (l.heights) out += "，高差之差 " + fixedText(*l.heights, 1) + " mm";
   return out;
@@ -167,7 +170,7 @@ Sheet bookSheet(const BookReport& r) {
   if (!r.book.details.date.empty()) sheet.lines.push_back("观测日期：" + r.book.details.date);
   if (!r.book.details.instrument.empty()) sheet.lines.push_back("仪器：" + r.book.details.instrument);
   sheet.lines.push_back("等级与依据：" + r.heldTo());
-  sheet.lines.push_back(std::string("限差：") + limitsText(r.limits) + "（" + r.limits.source + "；等于限差为合格）");
+  sheet.lines.push_back(std::string("限差：") + limitsText(r) + "（" + r.limits.source + "；等于限差为合格）");
   if (!r.when.empty()) sheet.lines.push_back("计算时间：" + r.when);
   if (!r.version.empty()) sheet.lines.push_back("程序版本：Kestavo " + r.version);
   sheet.lines.push_back(r.conclusion());
