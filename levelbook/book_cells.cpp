@@ -49,7 +49,9 @@ BookPrecision bookPrecision(const LevelBook& book) {
   return p;
 }
 
-std::vector<StationCells> stationCells(const LevelBook& book) {
+std::vector<StationCells> stationCells(const LevelBook& book, const BookPrecision& shown) {
+  auto mm = [&](double value) { return shownValue(value, shown.millimetres); };
+  auto mean = [&](double value) { return shownValue(value, shown.millimetres + 1); };
   std::vector<StationCells> out;
   out.reserve(book.stations.size());
   // Sight lengths are summed in mm and divided once, so that Σd is the
@@ -86,6 +88,12 @@ std::vector<StationCells> stationCells(const LevelBook& book) {
       c.dh = (c.dhBlack + c.dhRed) / 2;
       c.lowestSight = std::min({r[Back1].mm, r[Back2].mm, r[Front1].mm, r[Front2].mm}) / kMmPerM;
     }
+    c.backKbr = mm(c.backKbr);
+    c.frontKbr = mm(c.frontKbr);
+    c.dhBlack = mm(c.dhBlack);
+    c.dhRed = mm(c.dhRed);
+    c.dhDiff = mm(c.dhDiff);
+    c.dh = mean(c.dh);
     c.backMm = backMm;
     c.frontMm = frontMm;
     c.backDist = backMm / kMmPerM;
@@ -143,7 +151,7 @@ StationChecks checkStation(const StationCells& c, const StationLimits& limits, c
   return out;
 }
 
-BookSums bookSums(const LevelBook& book, const std::vector<StationCells>& cells) {
+BookSums bookSums(const LevelBook& book, const std::vector<StationCells>& cells, const BookPrecision& shown) {
   BookSums s;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const StationRow& row = book.stations[i];
@@ -160,6 +168,10 @@ BookSums bookSums(const LevelBook& book, const std::vector<StationCells>& cells)
       s.frontReadings += r[Front1].mm + r[Front2].mm;
     }
   }
+  // Sums of values at the book's resolution, held to it.
+  s.dh = shownValue(s.dh, shown.millimetres + 1);
+  s.backReadings = shownValue(s.backReadings, shown.millimetres);
+  s.frontReadings = shownValue(s.frontReadings, shown.millimetres);
   s.backDist /= kMmPerM;
   s.frontDist /= kMmPerM;
   if (!cells.empty()) s.lastSumD = cells.back().sumD;

@@ -54,7 +54,11 @@ struct StationChecks {
   std::vector<std::string> overTexts() const;
 };
 
-std::vector<StationCells> stationCells(const LevelBook& book);
+// The cells, each held to the book's resolution (`shown`): differences of
+// readings typed to 0.01 mm are multiples of 0.01 mm, and a mean of two a
+// multiple of 0.005 mm, so that no binary remainder is carried into a
+// check or a sum.
+std::vector<StationCells> stationCells(const LevelBook& book, const BookPrecision& shown);
 StationChecks checkStation(const StationCells& cells, const StationLimits& limits, const BookPrecision& shown);
 
 // The page's sums.
@@ -65,7 +69,7 @@ struct BookSums {
   double backReadings = 0, frontReadings = 0;  // Σ(后视), Σ(前视): both faces (both readings), mm
   double constants = 0;                // Σ(K后 − K前), mm
 };
-BookSums bookSums(const LevelBook& book, const std::vector<StationCells>& cells);
+BookSums bookSums(const LevelBook& book, const std::vector<StationCells>& cells, const BookPrecision& shown);
 
 // `value` rounded to `decimals` as the report shows it.
 double shownValue(double value, int decimals);

@@ -10,6 +10,7 @@ namespace kestavo::levelbook {
 namespace {
 
 constexpr int kErrorDecimals = 2;  // m of the levelling file, 0.01 mm
+constexpr int kKmDecimals = 7;     // a section's length in km, to 0.1 mm
 
 class Rows {
  public:
@@ -33,6 +34,10 @@ class Rows {
 std::vector<ReportQuantity> bookQuantities(const BookReport& r) {
   std::vector<ReportQuantity> out;
   Rows rows(out);
+  // Millimetres as metres at the book's resolution: 335.97 mm is 0.33597 m,
+  // not the double nearest 335.97 / 1000; a mean has one digit more.
+  auto metres = [&](double mm) { return shownValue(mm / kMmPerM, r.shown.millimetres + 3); };
+  auto meanMetres = [&](double mm) { return shownValue(mm / kMmPerM, r.shown.millimetres + 4); };
   rows.text("grade", levelGradeLimits(r.grade).name);
   rows.text("standard", levelStandardKey(r.standard));
   rows.text("limits", r.limits.source);
@@ -46,10 +51,10 @@ std::vector<ReportQuantity> bookQuantities(const BookReport& r) {
     rows.number(k + "sum_d", c.sumD, "m");
     rows.number(k + "back_kbr", c.backKbr, "mm");
     rows.number(k + "front_kbr", c.frontKbr, "mm");
-    rows.number(k + "dh_black", c.dhBlack / kMmPerM, "m");
-    rows.number(k + "dh_red", c.dhRed / kMmPerM, "m");
+    rows.number(k + "dh_black", metres(c.dhBlack), "m");
+    rows.number(k + "dh_red", metres(c.dhRed), "m");
     rows.number(k + "dh_diff", c.dhDiff, "mm");
-    rows.number(k + "dh", c.dh / kMmPerM, "m");
+    rows.number(k + "dh", meanMetres(c.dh), "m");
     const StationChecks& checks = r.checks[i];
     const std::string ck = "check." + k;
     rows.check(ck + "length", checks.length);
@@ -62,15 +67,15 @@ std::vector<ReportQuantity> bookQuantities(const BookReport& r) {
   rows.number("sum.back_dist", r.sums.backDist, "m");
   rows.number("sum.front_dist", r.sums.frontDist, "m");
   rows.number("sum.d", r.sums.lastSumD, "m");
-  rows.number("sum.dh", r.sums.dh / kMmPerM, "m");
-  rows.number("sum.back_readings", r.sums.backReadings / kMmPerM, "m");
-  rows.number("sum.front_readings", r.sums.frontReadings / kMmPerM, "m");
+  rows.number("sum.dh", meanMetres(r.sums.dh), "m");
+  rows.number("sum.back_readings", metres(r.sums.backReadings), "m");
+  rows.number("sum.front_readings", metres(r.sums.frontReadings), "m");
   for (std::size_t j = 0; j < r.sections.sections.size(); ++j) {
     const Section& s = r.sections.sections[j];
     const std::string k = "section." + std::to_string(j + 1) + ".";
     rows.text(k + "from", s.from);
     rows.text(k + "to", s.to);
-    rows.number(k + "dh", s.dh / kMmPerM, "m");
+    rows.number(k + "dh", meanMetres(s.dh), "m");
     rows.number(k + "L", s.km, "km");
     rows.text(k + "n", std::to_string(s.stations), "count");
   }
@@ -139,8 +144,9 @@ std::string bookLevelFile(const BookReport& r, RouteSize by) {
     paired[p.forward] = paired[p.back] = true;
     const Section& f = sections[p.forward];
     const Section& b = sections[p.back];
-    const double dh = (f.dh - b.dh) / 2 / kMmPerM;
-    const double size = byKm ? (f.km + b.km) / 2 : (f.stations + b.stations) / 2.0;
+    // The mean of two sums of means: a quarter of the book's last digit.
+    const double dh = shownValue((f.dh - b.dh) / 2 / kMmPerM, r.shown.millimetres + 5);
+    const double size = byKm ? shownValue((f.km + b.km) / 2, kKmDecimals) : (f.stations + b.stations) / 2.0;
     out += "# 测段 " + std::to_string(p.forward + 1) + "、" + std::to_string(p.back + 1) + " 往返测的中数\n";
     out += f.from + "," + f.to + "," + shortestText(dh) + "," + shortestText(size) + "\n";
   }
@@ -152,7 +158,7 @@ std::string bookLevelFile(const BookReport& r, RouteSize by) {
   for (std::size_t j = 0; j < sections.size(); ++j) {
     if (paired[j]) continue;
     const Section& s = sections[j];
-    out += s.from + "," + s.to + "," + shortestText(s.dh / kMmPerM) + "," +
+    out += s.from + "," + s.to + "," + shortestText(shownValue(s.dh / kMmPerM, r.shown.millimetres + 4)) + "," +
            (byKm ? shortestText(s.km) : std::to_string(s.stations)) + "\n";
   }
   return out;

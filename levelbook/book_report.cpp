@@ -95,10 +95,10 @@ BookReportBuilt buildBookReport(LevelBook book, std::optional<LevelGrade> grade,
   }
   r.limits = *limits;
   r.shown = bookPrecision(book);
-  r.cells = stationCells(book);
+  r.cells = stationCells(book, r.shown);
   for (const StationCells& c : r.cells) r.checks.push_back(checkStation(c, r.limits, r.shown));
-  r.sums = bookSums(book, r.cells);
-  r.sections = bookSections(book, r.cells, r.standard, r.grade);
+  r.sums = bookSums(book, r.cells, r.shown);
+  r.sections = bookSections(book, r.cells, r.shown, r.standard, r.grade);
   if (!r.sections.problem.empty()) return refused(r.sections.problem);
   r.title = d.project;
   r.book = std::move(book);

@@ -29,8 +29,8 @@ bool isTurningPoint(const BookDetails& details, const std::string& name) {
 bool ForwardBack::over() const { return limit && std::abs(shownValue(difference, kForwardBackDecimals)) > *limit; }
 bool LoopClosure::over() const { return limit && std::abs(shownValue(W, kForwardBackDecimals)) > *limit; }
 
-BookSections bookSections(const LevelBook& book, const std::vector<StationCells>& cells, LevelStandard standard,
-                          LevelGrade grade) {
+BookSections bookSections(const LevelBook& book, const std::vector<StationCells>& cells, const BookPrecision& shown,
+                          LevelStandard standard, LevelGrade grade) {
   BookSections out;
   const auto& stations = book.stations;
   std::optional<Section> open;
@@ -57,6 +57,7 @@ BookSections bookSections(const LevelBook& book, const std::vector<StationCells>
       open->to = s.front;
       open->last = i;
       open->km = sightsMm / kMmPerKm;
+      open->dh = shownValue(open->dh, shown.millimetres + 1);  // a sum of means, held to their resolution
       out.sections.push_back(std::move(*open));
       open.reset();
     }

@@ -57,7 +57,7 @@ struct BookSections {
   std::string problem;
 };
 
-BookSections bookSections(const LevelBook& book, const std::vector<StationCells>& cells,
+BookSections bookSections(const LevelBook& book, const std::vector<StationCells>& cells, const BookPrecision& shown,
                           LevelStandard standard, LevelGrade grade);
 
 }  // namespace kestavo::levelbook

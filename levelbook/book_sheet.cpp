@@ -89,7 +89,7 @@ SheetSection pageCheck(const BookReport& r, const Shown& s) {
                                   fixedText(std::abs(m.constants) / kMmPerM, 3),
                               s.heightM(2 * m.dh + m.constants)});
   else
-    sec.table.rows.push_back({"2Σ高差中数", "2 × " + s.meanM(m.dh), s.heightM(2 * m.dh)});
+    sec.table.rows.push_back({"2Σ高差中数", "2 × (" + s.meanM(m.dh) + ")", s.heightM(2 * m.dh)});
   sec.table.rows.push_back({"Σ高差中数", "", s.meanM(m.dh)});
   sec.lines.push_back("两次求和应相等：Σ后距 − Σ前距 等于末站 Σd，Σ(后视) − Σ(前视) 等于 2Σ高差中数" +
                       std::string(r.book.kind == BookKind::DoubleFace ? " 加 Σ(K后 − K前)" : "") + "。");

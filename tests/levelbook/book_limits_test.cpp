@@ -133,11 +133,15 @@ TEST(DigitalLimits, AtTheLimitWithinPastItOver) {
   }
 }
 
-TEST(DigitalLimits, FloatingPointPastTheLimitIsWithinAsShown) {
+TEST(DigitalLimits, DifferencesOfReadingsCarryNoBinaryRemainder) {
+  // 336.67 − 335.97 in doubles is 0.7000000000000455 mm; the book's
+  // readings are to 0.01 mm, and so is the cell, exactly at its limit.
+  EXPECT_GT((1571.23 - 1234.56) - (1571.16 - 1235.19), 0.7);
   const BookReport r = judged(digitalBook({kDigital[4].station}), LevelGrade::Second, LevelStandard::Gb50026);
-  EXPECT_GT(r.cells[0].dhDiff, 0.7);  // the computed double, a hair past
-  EXPECT_EQ(r.checks[0].dhDiff->shown, 0.7);
   EXPECT_EQ(r.shown.millimetres, 2);
+  EXPECT_EQ(r.cells[0].dhDiff, 0.7);
+  EXPECT_EQ(r.cells[0].dh, 336.32);
+  EXPECT_FALSE(r.checks[0].dhDiff->over());
 }
 
 TEST(LimitsOfTheStandards, WhatEachTableLacks) {
