@@ -13,6 +13,7 @@ add_library(kestavo_levelbook STATIC
   levelbook/book_report.cpp
   levelbook/book_output.cpp
   levelbook/book_sheet.cpp
+  levelbook/book_entry.cpp
 )
 target_link_libraries(kestavo_levelbook PUBLIC kestavo_levelbook_limits kestavo_job kestavo_grade kestavo_report)
 

@@ -6,6 +6,7 @@ add_executable(kestavo_levelbook_tests
   tests/levelbook/book_cells_test.cpp
   tests/levelbook/book_limits_test.cpp
   tests/levelbook/book_file_test.cpp
+  tests/levelbook/book_entry_test.cpp
 )
 target_link_libraries(kestavo_levelbook_tests PRIVATE kestavo_levelbook kestavo_levelling GTest::gtest GTest::gtest_main)
 target_include_directories(kestavo_levelbook_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
