@@ -22,7 +22,8 @@ int decimalsOf(const std::string& text) {
 
 std::string signedText(double value, int decimals, const char* unit) {
   const std::string text = fixedText(value, decimals);
-  return (value > 0 && text.find_first_not_of("0.") != std::string::npos ? "+" : "") + text + " " + unit;
+  return (value > 0 && text.find_first_not_of("0.") != std::string::npos ? "+" : "") + text + " " +
+         unit;
 }
 
 }  // namespace
@@ -40,7 +41,8 @@ BookPrecision bookPrecision(const LevelBook& book) {
       // Metres with more than three decimals: tenths or hundredths of a mm.
       const int mm = t.find('.') == std::string::npos ? 0 : decimalsOf(t) - 3;
       p.millimetres = std::clamp(std::max(p.millimetres, mm), 0, kMostDecimals);
-      if (!digital && r < BackBlack) p.metres = std::clamp(std::max(p.metres, 1 + std::max(mm, 0)), 1, kMostDecimals);
+      if (!digital && r < BackBlack)
+        p.metres = std::clamp(std::max(p.metres, 1 + std::max(mm, 0)), 1, kMostDecimals);
     }
     if (digital)
       for (const Reading* dist : {&s.backDist, &s.frontDist})
@@ -121,37 +123,44 @@ std::vector<std::string> StationChecks::overTexts() const {
     const char* unit;
     int decimals;
   };
-  const Named named[] = {{length, "视线长度", "m", 1},         {d, "视距差", "m", 1},
-                         {sumD, "视距累积差", "m", 1},         {kbr, "黑红面读数差", "mm", 1},
-                         {dhDiff, "黑红面高差之差", "mm", 1},  {height, "视线高度", "m", 2}};
+  const Named named[] = {{length, "视线长度", "m", 1},        {d, "视距差", "m", 1},
+                         {sumD, "视距累积差", "m", 1},        {kbr, "黑红面读数差", "mm", 1},
+                         {dhDiff, "黑红面高差之差", "mm", 1}, {height, "视线高度", "m", 2}};
   std::vector<std::string> out;
   for (const Named& n : named)
     if (n.check && n.check->over())
-      out.push_back(std::string(n.what) + " " + signedText(n.check->shown, n.decimals, n.unit) + " 超限（限差 " +
-                    (n.check->atLeast ? "不小于 " : "") + fixedText(n.check->limit, n.decimals) + " " + n.unit + "）");
+      out.push_back(std::string(n.what) + " " + signedText(n.check->shown, n.decimals, n.unit) +
+                    " 超限（限差 " + (n.check->atLeast ? "不小于 " : "") +
+                    fixedText(n.check->limit, n.decimals) + " " + n.unit + "）");
   return out;
 }
 
-StationChecks checkStation(const StationCells& c, const StationLimits& limits, const BookPrecision& shown) {
+StationChecks checkStation(const StationCells& c, const StationLimits& limits,
+                           const BookPrecision& shown) {
   StationChecks out;
   const double longer = shownValue(std::max(c.backDist, c.frontDist), shown.metres);
   const double shorter = shownValue(std::min(c.backDist, c.frontDist), shown.metres);
   out.length = CellCheck{longer, limits.longestSight};
   if (limits.shortestSight && shorter < *limits.shortestSight)
     out.length = CellCheck{shorter, *limits.shortestSight, true};
-  if (limits.sightDifference) out.d = CellCheck{shownValue(c.d, shown.metres), *limits.sightDifference};
+  if (limits.sightDifference)
+    out.d = CellCheck{shownValue(c.d, shown.metres), *limits.sightDifference};
   if (limits.sightSum) out.sumD = CellCheck{shownValue(c.sumD, shown.metres), *limits.sightSum};
   if (limits.readings) {
-    const double back = shownValue(c.backKbr, shown.millimetres), front = shownValue(c.frontKbr, shown.millimetres);
+    const double back = shownValue(c.backKbr, shown.millimetres),
+                 front = shownValue(c.frontKbr, shown.millimetres);
     out.kbr = CellCheck{std::abs(back) >= std::abs(front) ? back : front, *limits.readings};
   }
-  if (limits.heights) out.dhDiff = CellCheck{shownValue(c.dhDiff, shown.millimetres), *limits.heights};
+  if (limits.heights)
+    out.dhDiff = CellCheck{shownValue(c.dhDiff, shown.millimetres), *limits.heights};
   // The line of sight's height is read to the cm.
-  if (limits.lowestSight) out.height = CellCheck{shownValue(c.lowestSight, 2), *limits.lowestSight, true};
+  if (limits.lowestSight)
+    out.height = CellCheck{shownValue(c.lowestSight, 2), *limits.lowestSight, true};
   return out;
 }
 
-BookSums bookSums(const LevelBook& book, const std::vector<StationCells>& cells, const BookPrecision& shown) {
+BookSums bookSums(const LevelBook& book, const std::vector<StationCells>& cells,
+                  const BookPrecision& shown) {
   BookSums s;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const StationRow& row = book.stations[i];

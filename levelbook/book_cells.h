@@ -40,14 +40,16 @@ struct StationCells {
 
 // A value as shown judged against its limit.
 struct CellCheck {
-  double shown = 0;             // the value as the book shows it (its magnitude is judged)
+  double shown = 0;  // the value as the book shows it (its magnitude is judged)
   double limit = 0;
-  bool atLeast = false;         // a least value (the line of sight's height, a digital level's shortest sight)
+  bool atLeast =
+      false;  // a least value (the line of sight's height, a digital level's shortest sight)
   bool over() const;
 };
 
 struct StationChecks {
-  std::optional<CellCheck> length;  // the longer sight, or the shorter below a digital level's least
+  std::optional<CellCheck>
+      length;  // the longer sight, or the shorter below a digital level's least
   std::optional<CellCheck> d, sumD, kbr, dhDiff, height;
   bool over() const;
   // "视距差 −3.7 m 超限（限差 3.0 m）" for each check over its limit.
@@ -59,17 +61,19 @@ struct StationChecks {
 // multiple of 0.005 mm, so that no binary remainder is carried into a
 // check or a sum.
 std::vector<StationCells> stationCells(const LevelBook& book, const BookPrecision& shown);
-StationChecks checkStation(const StationCells& cells, const StationLimits& limits, const BookPrecision& shown);
+StationChecks checkStation(const StationCells& cells, const StationLimits& limits,
+                           const BookPrecision& shown);
 
 // The page's sums.
 struct BookSums {
-  double backDist = 0, frontDist = 0;  // Σ后距, Σ前距, m
-  double lastSumD = 0;                 // the last station's Σd, m
-  double dh = 0;                       // Σ高差中数, mm
+  double backDist = 0, frontDist = 0;          // Σ后距, Σ前距, m
+  double lastSumD = 0;                         // the last station's Σd, m
+  double dh = 0;                               // Σ高差中数, mm
   double backReadings = 0, frontReadings = 0;  // Σ(后视), Σ(前视): both faces (both readings), mm
-  double constants = 0;                // Σ(K后 − K前), mm
+  double constants = 0;                        // Σ(K后 − K前), mm
 };
-BookSums bookSums(const LevelBook& book, const std::vector<StationCells>& cells, const BookPrecision& shown);
+BookSums bookSums(const LevelBook& book, const std::vector<StationCells>& cells,
+                  const BookPrecision& shown);
 
 // `value` rounded to `decimals` as the report shows it.
 double shownValue(double value, int decimals);

@@ -29,8 +29,10 @@ constexpr const char* kProgram = "kestavo-level";
 enum class Format { Csv, Level, Text, Html, Pdf };
 
 int usage(const std::string& why) {
-  std::cerr << kProgram << ": " << why << "\n用法：\n" << kBookUsage
-            << "等级：二等 三等 四等 五等；规范：gb50026（GB 50026-2020）或 gb12898（GB/T 12898-2009，二等按 GB/T 12897-2006）\n";
+  std::cerr << kProgram << ": " << why << "\n用法：\n"
+            << kBookUsage
+            << "等级：二等 三等 四等 五等；规范：gb50026（GB 50026-2020）或 gb12898（GB/T "
+               "12898-2009，二等按 GB/T 12897-2006）\n";
   return kBadUsage;
 }
 
@@ -42,7 +44,8 @@ int refuse(const std::string& why) {
 }  // namespace
 
 std::optional<int> bookCommand(int argc, char** argv) {
-  const bool named = std::any_of(argv + 1, argv + argc, [](const char* a) { return std::string_view(a) == "--book"; });
+  const bool named = std::any_of(argv + 1, argv + argc,
+                                 [](const char* a) { return std::string_view(a) == "--book"; });
   if (!named) return std::nullopt;
   Format format = Format::Text;
   std::optional<LevelGrade> grade;
@@ -51,32 +54,40 @@ std::optional<int> bookCommand(int argc, char** argv) {
   std::string path, outPath;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    const bool takesValue = arg == "--book" || arg == "--format" || arg == "--grade" || arg == "--standard" ||
-                            arg == "--by" || arg == "-o";
+    const bool takesValue = arg == "--book" || arg == "--format" || arg == "--grade" ||
+                            arg == "--standard" || arg == "--by" || arg == "-o";
     if (takesValue && i + 1 >= argc) return usage("缺少选项 " + std::string(arg) + " 的值。");
     if (arg == "--book") {
       if (!path.empty()) return usage("只能给一个手簿文件。");
       path = argv[++i];
     } else if (arg == "--format") {
       const std::string_view value = argv[++i];
-      constexpr std::pair<std::string_view, Format> kFormats[] = {{"csv", Format::Csv},   {"level", Format::Level},
-                                                                  {"text", Format::Text}, {"html", Format::Html},
+      constexpr std::pair<std::string_view, Format> kFormats[] = {{"csv", Format::Csv},
+                                                                  {"level", Format::Level},
+                                                                  {"text", Format::Text},
+                                                                  {"html", Format::Html},
                                                                   {"pdf", Format::Pdf}};
       const auto found = std::find_if(std::begin(kFormats), std::end(kFormats),
                                       [&](const auto& f) { return f.first == value; });
-      if (found == std::end(kFormats)) return usage("手簿的格式应为 csv、level、text、html 或 pdf，不是“" + std::string(value) + "”。");
+      if (found == std::end(kFormats))
+        return usage("手簿的格式应为 csv、level、text、html 或 pdf，不是“" + std::string(value) +
+                     "”。");
       format = found->second;
     } else if (arg == "--grade") {
       grade = levelGradeNamed(argv[++i]);
       if (!grade) return usage("未知的等级“" + std::string(argv[i]) + "”。");
     } else if (arg == "--standard") {
       standard = levelStandardNamed(argv[++i]);
-      if (!standard) return usage("未知的规范“" + std::string(argv[i]) + "”（gb50026 或 gb12898）。");
+      if (!standard)
+        return usage("未知的规范“" + std::string(argv[i]) + "”（gb50026 或 gb12898）。");
     } else if (arg == "--by") {
       const std::string_view value = argv[++i];
-      if (value == "L" || value == "l" || value == "km") by = RouteSize::Kilometres;
-      else if (value == "n" || value == "N") by = RouteSize::Stations;
-      else return usage("--by 应为 L（按千米）或 n（按测站数）。");
+      if (value == "L" || value == "l" || value == "km")
+        by = RouteSize::Kilometres;
+      else if (value == "n" || value == "N")
+        by = RouteSize::Stations;
+      else
+        return usage("--by 应为 L（按千米）或 n（按测站数）。");
     } else if (arg == "-o") {
       outPath = argv[++i];
     } else {
@@ -85,7 +96,8 @@ std::optional<int> bookCommand(int argc, char** argv) {
   }
 #ifndef KESTAVO_PDF
   if (format == Format::Pdf)
-    return usage("这一版没有打印报告的组件，不能写 PDF：请用 --format html，在浏览器中打印为 PDF。");
+    return usage(
+        "这一版没有打印报告的组件，不能写 PDF：请用 --format html，在浏览器中打印为 PDF。");
 #endif
 
   std::string bytes;
@@ -101,13 +113,20 @@ std::optional<int> bookCommand(int argc, char** argv) {
 
   std::string out;
   switch (format) {
-    case Format::Csv: out = bookCsv(report); break;
+    case Format::Csv:
+      out = bookCsv(report);
+      break;
     case Format::Level:
-      if (report.sections.sections.empty()) return refuse(baseName(path) + "：手簿中没有止于水准点的测段，没有可写的高差。");
+      if (report.sections.sections.empty())
+        return refuse(baseName(path) + "：手簿中没有止于水准点的测段，没有可写的高差。");
       out = bookLevelFile(report, by);
       break;
-    case Format::Text: out = bookText(report); break;
-    case Format::Html: out = bookHtml(report); break;
+    case Format::Text:
+      out = bookText(report);
+      break;
+    case Format::Html:
+      out = bookHtml(report);
+      break;
     case Format::Pdf: {
 #ifdef KESTAVO_PDF
       const Sheet sheets[] = {bookSheet(report)};
@@ -127,7 +146,8 @@ std::optional<int> bookCommand(int argc, char** argv) {
     if (!problem.empty()) return refuse(problem);
     std::cerr << kProgram << ": 已写入 " << outPath << "\n";
   }
-  if (!report.sections.unfinished.empty()) std::cerr << kProgram << ": " << report.sections.unfinished << "\n";
+  if (!report.sections.unfinished.empty())
+    std::cerr << kProgram << ": " << report.sections.unfinished << "\n";
   return report.over() ? kOverLimit : kWithin;
 }
 

@@ -15,19 +15,22 @@ using F = BookField;
 
 constexpr std::size_t kFields = 17;
 constexpr const char* kFieldKeys[kFields] = {
-    "back",      "front",     "back_upper", "back_lower", "front_upper", "front_lower",
-    "back_black", "back_red", "front_black", "front_red", "back_K",      "back_1",
-    "back_2",    "front_1",   "front_2",    "back_dist",  "front_dist"};
+    "back",       "front",    "back_upper",  "back_lower", "front_upper", "front_lower",
+    "back_black", "back_red", "front_black", "front_red",  "back_K",      "back_1",
+    "back_2",     "front_1",  "front_2",     "back_dist",  "front_dist"};
 constexpr const char* kFieldNames[kFields] = {
-    "后视点", "前视点", "后尺上丝", "后尺下丝", "前尺上丝", "前尺下丝", "后尺黑面", "后尺红面", "前尺黑面",
-    "前尺红面", "后尺常数 K", "后尺第一次读数", "后尺第二次读数", "前尺第一次读数", "前尺第二次读数", "后视距",
-    "前视距"};
+    "后视点",     "前视点",         "后尺上丝",       "后尺下丝",       "前尺上丝",
+    "前尺下丝",   "后尺黑面",       "后尺红面",       "前尺黑面",       "前尺红面",
+    "后尺常数 K", "后尺第一次读数", "后尺第二次读数", "前尺第一次读数", "前尺第二次读数",
+    "后视距",     "前视距"};
 
 std::size_t at(BookField f) { return static_cast<std::size_t>(f); }
 
 std::vector<BookField> columns(BookKind kind) {
-  if (kind == BookKind::Digital) return {F::Back, F::Front, F::Back1, F::Back2, F::Front1, F::Front2, F::BackDist, F::FrontDist};
-  return {F::Back, F::Front, F::BackUpper, F::BackLower, F::FrontUpper, F::FrontLower, F::BackBlack, F::BackRed, F::FrontBlack, F::FrontRed, F::BackK};
+  if (kind == BookKind::Digital)
+    return {F::Back, F::Front, F::Back1, F::Back2, F::Front1, F::Front2, F::BackDist, F::FrontDist};
+  return {F::Back,      F::Front,   F::BackUpper,  F::BackLower, F::FrontUpper, F::FrontLower,
+          F::BackBlack, F::BackRed, F::FrontBlack, F::FrontRed,  F::BackK};
 }
 
 std::string otherConstant(const std::string& k) {
@@ -48,10 +51,13 @@ std::string signedText(double value, int decimals) {
 const char* fieldName(BookField field) { return kFieldNames[at(field)]; }
 
 std::vector<BookField> observingOrder(LevelGrade grade, BookKind kind) {
-  if (kind == BookKind::Digital) return {F::BackDist, F::Back1, F::FrontDist, F::Front1, F::Front2, F::Back2};
+  if (kind == BookKind::Digital)
+    return {F::BackDist, F::Back1, F::FrontDist, F::Front1, F::Front2, F::Back2};
   if (grade == LevelGrade::Fourth || grade == LevelGrade::Fifth)
-    return {F::BackUpper, F::BackLower, F::BackBlack, F::BackRed, F::FrontUpper, F::FrontLower, F::FrontBlack, F::FrontRed};
-  return {F::BackUpper, F::BackLower, F::BackBlack, F::FrontUpper, F::FrontLower, F::FrontBlack, F::FrontRed, F::BackRed};
+    return {F::BackUpper,  F::BackLower,  F::BackBlack,  F::BackRed,
+            F::FrontUpper, F::FrontLower, F::FrontBlack, F::FrontRed};
+  return {F::BackUpper,  F::BackLower,  F::BackBlack, F::FrontUpper,
+          F::FrontLower, F::FrontBlack, F::FrontRed,  F::BackRed};
 }
 
 std::string observingOrderName(LevelGrade grade, BookKind kind) {
@@ -96,7 +102,8 @@ std::string BookEntry::bookText(bool completeOnly) const {
   out += "\r\n";
   for (std::size_t i = 0; i < typed_.size(); ++i) {
     const auto& row = typed_[i];
-    const bool whole = std::all_of(fields.begin(), fields.end(), [&](BookField f) { return !row[at(f)].empty(); });
+    const bool whole =
+        std::all_of(fields.begin(), fields.end(), [&](BookField f) { return !row[at(f)].empty(); });
     if (completeOnly && !whole) break;  // the stations typed whole, up to the first that is not
     out += std::to_string(i + 1);
     for (BookField f : fields) out += "," + csvField(guardedCell(row[at(f)]));
@@ -106,8 +113,8 @@ std::string BookEntry::bookText(bool completeOnly) const {
 }
 
 std::string BookEntry::keptText() const {
-  return "\xEF\xBB\xBF#grade=" + std::string(levelGradeLimits(grade_).name) + "\r\n#standard=" +
-         levelStandardKey(standard_) + "\r\n" + bookText(false);
+  return "\xEF\xBB\xBF#grade=" + std::string(levelGradeLimits(grade_).name) +
+         "\r\n#standard=" + levelStandardKey(standard_) + "\r\n" + bookText(false);
 }
 
 std::optional<std::string> BookEntry::restore(const std::string& text) {
@@ -129,8 +136,9 @@ std::optional<std::string> BookEntry::restore(const std::string& text) {
   if (!table.problem.empty()) return table.problem;
   if (!table.rowsProblem.empty()) return table.rowsProblem;
   const BookKind kind =
-      std::find(table.header.begin(), table.header.end(), "back_1") != table.header.end() ? BookKind::Digital
-                                                                                        : BookKind::DoubleFace;
+      std::find(table.header.begin(), table.header.end(), "back_1") != table.header.end()
+          ? BookKind::Digital
+          : BookKind::DoubleFace;
   std::vector<std::array<std::string, kFields>> typed;
   std::string twice;
   for (const auto& row : table.rows) {
@@ -160,19 +168,21 @@ StationView BookEntry::view(std::size_t station) const {
   auto has = [&](std::size_t s, BookField f) {
     const std::string& t = typed_[s][at(f)];
     const bool sight = f == F::BackDist || f == F::FrontDist;
-    return !t.empty() && readingMm(sight && t.find('.') == std::string::npos ? t + ".0" : t).has_value();
+    return !t.empty() &&
+           readingMm(sight && t.find('.') == std::string::npos ? t + ".0" : t).has_value();
   };
   for (std::size_t s = 0; s <= station; ++s) {
     StationRow row;
-    const BookField readings[] = {F::BackUpper, F::BackLower, F::FrontUpper, F::FrontLower, F::BackBlack, F::BackRed, F::FrontBlack,
-                                  F::FrontRed};
+    const BookField readings[] = {F::BackUpper, F::BackLower, F::FrontUpper, F::FrontLower,
+                                  F::BackBlack, F::BackRed,   F::FrontBlack, F::FrontRed};
     const BookField digitalReadings[] = {F::Back1, F::Back2, F::Front1, F::Front2};
     const std::size_t n = digital ? kDigitalReadings : kDoubleFaceReadings;
     for (std::size_t r = 0; r < n; ++r) {
       const BookField f = digital ? digitalReadings[r] : readings[r];
       const std::string& t = typed_[s][at(f)];
       const auto mm = readingMm(t);
-      if (!t.empty() && !mm && s == station) v.problem = std::string(fieldName(f)) + "“" + t + "”不是读数";
+      if (!t.empty() && !mm && s == station)
+        v.problem = std::string(fieldName(f)) + "“" + t + "”不是读数";
       row.readings[r] = {t, mm.value_or(0.0)};
     }
     for (BookField f : {F::BackDist, F::FrontDist}) {
@@ -196,12 +206,15 @@ StationView BookEntry::view(std::size_t station) const {
   bool sightsSoFar = true;
   for (std::size_t s = 0; s <= station; ++s)
     sightsSoFar = sightsSoFar && (digital ? has(s, F::BackDist) && has(s, F::FrontDist)
-                                          : has(s, F::BackUpper) && has(s, F::BackLower) && has(s, F::FrontUpper) &&
-                                                has(s, F::FrontLower));
-  const bool backFaces = digital ? all({F::Back1, F::Back2}) : all({F::BackBlack, F::BackRed, F::BackK});
-  const bool frontFaces = digital ? all({F::Front1, F::Front2}) : all({F::FrontBlack, F::FrontRed, F::BackK});
+                                          : has(s, F::BackUpper) && has(s, F::BackLower) &&
+                                                has(s, F::FrontUpper) && has(s, F::FrontLower));
+  const bool backFaces =
+      digital ? all({F::Back1, F::Back2}) : all({F::BackBlack, F::BackRed, F::BackK});
+  const bool frontFaces =
+      digital ? all({F::Front1, F::Front2}) : all({F::FrontBlack, F::FrontRed, F::BackK});
   const bool firstFaces = digital ? all({F::Back1, F::Front1}) : all({F::BackBlack, F::FrontBlack});
-  const bool secondFaces = digital ? all({F::Back2, F::Front2}) : all({F::BackRed, F::FrontRed, F::BackK});
+  const bool secondFaces =
+      digital ? all({F::Back2, F::Front2}) : all({F::BackRed, F::FrontRed, F::BackK});
   auto metres = [&](double m) { return fixedText(m, shown.metres); };
   auto mm = [&](double x) { return signedText(x, shown.millimetres); };
   auto heightM = [&](double x) { return signedText(x / kMmPerM, shown.millimetres + 3); };
@@ -221,7 +234,8 @@ StationView BookEntry::view(std::size_t station) const {
   }
   v.complete = backSight && frontSight && faces && backFaces && frontFaces && v.problem.empty();
 
-  const auto limits = stationLimits(standard_, grade_, digital ? LevelInstrument::Digital : LevelInstrument::DoubleFace);
+  const auto limits = stationLimits(
+      standard_, grade_, digital ? LevelInstrument::Digital : LevelInstrument::DoubleFace);
   if (!limits || !v.problem.empty()) return v;
   const StationChecks checks = checkStation(c, *limits, shown);
   struct Judged {
@@ -232,19 +246,20 @@ StationView BookEntry::view(std::size_t station) const {
     int decimals;
   };
   const bool staffs = backFaces && frontFaces;
-  const Judged judged[] = {{&StationChecks::length, backSight && frontSight, "视线长度", "m", shown.metres},
-                           {&StationChecks::d, backSight && frontSight, "视距差", "m", shown.metres},
-                           {&StationChecks::sumD, sightsSoFar, "视距累积差", "m", shown.metres},
-                           {&StationChecks::kbr, staffs, digital ? "读数差" : "黑红面读数差", "mm", shown.millimetres},
-                           {&StationChecks::dhDiff, faces, "高差之差", "mm", shown.millimetres},
-                           {&StationChecks::height, staffs && backSight && frontSight, "视线高度", "m", 2}};
+  const Judged judged[] = {
+      {&StationChecks::length, backSight && frontSight, "视线长度", "m", shown.metres},
+      {&StationChecks::d, backSight && frontSight, "视距差", "m", shown.metres},
+      {&StationChecks::sumD, sightsSoFar, "视距累积差", "m", shown.metres},
+      {&StationChecks::kbr, staffs, digital ? "读数差" : "黑红面读数差", "mm", shown.millimetres},
+      {&StationChecks::dhDiff, faces, "高差之差", "mm", shown.millimetres},
+      {&StationChecks::height, staffs && backSight && frontSight, "视线高度", "m", 2}};
   std::string overNames;
   for (const Judged& j : judged) {
     const auto& check = checks.*j.check;
     if (!check || !j.ready) continue;
     const bool over = check->over();
-    v.checks.push_back({std::string(j.what) + " " + signedText(check->shown, j.decimals) + " " + j.unit + " " +
-                            (over ? kOverLimit : kWithinLimit),
+    v.checks.push_back({std::string(j.what) + " " + signedText(check->shown, j.decimals) + " " +
+                            j.unit + " " + (over ? kOverLimit : kWithinLimit),
                         over});
     if (over) overNames += std::string(overNames.empty() ? "" : "、") + j.what;
   }

@@ -19,9 +19,23 @@ namespace kestavo::levelbook {
 // file's order (a digital book's readings and distances in place of the
 // hairs and faces), then the back staff's constant.
 enum class BookField {
-  Back, Front,
-  BackUpper, BackLower, FrontUpper, FrontLower, BackBlack, BackRed, FrontBlack, FrontRed, BackK,
-  Back1, Back2, Front1, Front2, BackDist, FrontDist,
+  Back,
+  Front,
+  BackUpper,
+  BackLower,
+  FrontUpper,
+  FrontLower,
+  BackBlack,
+  BackRed,
+  FrontBlack,
+  FrontRed,
+  BackK,
+  Back1,
+  Back2,
+  Front1,
+  Front2,
+  BackDist,
+  FrontDist,
 };
 const char* fieldName(BookField field);  // "后尺上丝"
 
@@ -35,16 +49,16 @@ struct ShownCell {
   std::string text;   // "37.4", "+0.8325"
 };
 struct ShownCheck {
-  std::string text;   // "视距差 −0.2 m 合格"
+  std::string text;  // "视距差 −0.2 m 合格"
   bool over = false;
 };
 struct StationView {
-  std::vector<ShownCell> cells;     // only those whose readings are typed
-  std::vector<ShownCheck> checks;   // only those that can be judged yet
-  bool complete = false;            // every reading typed and readable
+  std::vector<ShownCell> cells;    // only those whose readings are typed
+  std::vector<ShownCheck> checks;  // only those that can be judged yet
+  bool complete = false;           // every reading typed and readable
   bool over = false;
-  std::string advice;               // "重测本站：视距差超限", or "" when within
-  std::string problem;              // a typed reading that cannot be read
+  std::string advice;   // "重测本站：视距差超限", or "" when within
+  std::string problem;  // a typed reading that cannot be read
 };
 
 class BookEntry {

@@ -21,7 +21,8 @@ constexpr const char* kDigitalKeys[] = {"back_1", "back_2", "front_1", "front_2"
 
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -29,8 +30,10 @@ std::string_view trimmed(std::string_view s) {
 bool plainDecimal(std::string_view text, std::size_t& point) {
   point = text.find('.');
   if (text.empty() || text == ".") return false;
-  if (point != std::string_view::npos && text.find('.', point + 1) != std::string_view::npos) return false;
-  return std::all_of(text.begin(), text.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
+  if (point != std::string_view::npos && text.find('.', point + 1) != std::string_view::npos)
+    return false;
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
 }
 
 std::vector<std::string> listed(std::string_view text) {
@@ -41,9 +44,12 @@ std::vector<std::string> listed(std::string_view text) {
     item.clear();
   };
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == ',' || text[i] == ' ' || text[i] == ';') flush();
-    else if (text.substr(i).starts_with("、") || text.substr(i).starts_with("，")) flush(), i += 2;
-    else item += text[i];
+    if (text[i] == ',' || text[i] == ' ' || text[i] == ';')
+      flush();
+    else if (text.substr(i).starts_with("、") || text.substr(i).starts_with("，"))
+      flush(), i += 2;
+    else
+      item += text[i];
   }
   flush();
   return out;
@@ -65,18 +71,28 @@ std::string takeDetails(std::string_view text, BookDetails& details) {
       if (equals != std::string_view::npos) {
         const std::string key(trimmed(line.substr(0, equals)));
         const std::string value(trimmed(line.substr(equals + 1)));
-        if (key == "grade") details.grade = value;
-        else if (key == "standard") details.standard = value;
-        else if (key == "instrument") details.instrument = value;
-        else if (key == "project") details.project = value;
-        else if (key == "observer") details.observer = value;
-        else if (key == "recorder") details.recorder = value;
-        else if (key == "date") details.date = value;
-        else if (key == "turning") for (auto& name : listed(value)) details.turning.push_back(name);
+        if (key == "grade")
+          details.grade = value;
+        else if (key == "standard")
+          details.standard = value;
+        else if (key == "instrument")
+          details.instrument = value;
+        else if (key == "project")
+          details.project = value;
+        else if (key == "observer")
+          details.observer = value;
+        else if (key == "recorder")
+          details.recorder = value;
+        else if (key == "date")
+          details.date = value;
+        else if (key == "turning")
+          for (auto& name : listed(value)) details.turning.push_back(name);
         else if (key == "known") {
           const auto parts = listed(value);
-          if (parts.size() == 2) details.known.emplace_back(parts[0], parts[1]);
-          else details.known.emplace_back(value, "");  // refused below, naming it
+          if (parts.size() == 2)
+            details.known.emplace_back(parts[0], parts[1]);
+          else
+            details.known.emplace_back(value, "");  // refused below, naming it
         }
       }
     } else {
@@ -133,12 +149,16 @@ BookRead readLevelBook(std::string_view bytes, std::size_t maxBytes) {
   if (table.header.empty()) return refused("文件中没有标题行，没有打开。");
 
   std::string twice;
-  const bool digital = std::find(table.header.begin(), table.header.end(), "back_1") != table.header.end();
+  const bool digital =
+      std::find(table.header.begin(), table.header.end(), "back_1") != table.header.end();
   book.kind = digital ? BookKind::Digital : BookKind::DoubleFace;
   std::vector<const char*> keys = {"station", "back", "front"};
-  if (digital) keys.insert(keys.end(), {kDigitalKeys[0], kDigitalKeys[1], kDigitalKeys[2], kDigitalKeys[3],
-                                        "back_dist", "front_dist"});
-  else keys.insert(keys.end(), std::begin(kDoubleFaceKeys), std::end(kDoubleFaceKeys)), keys.push_back("back_K");
+  if (digital)
+    keys.insert(keys.end(), {kDigitalKeys[0], kDigitalKeys[1], kDigitalKeys[2], kDigitalKeys[3],
+                             "back_dist", "front_dist"});
+  else
+    keys.insert(keys.end(), std::begin(kDoubleFaceKeys), std::end(kDoubleFaceKeys)),
+        keys.push_back("back_K");
   std::vector<int> at(keys.size());
   for (std::size_t k = 0; k < keys.size(); ++k) {
     at[k] = table.column(keys[k], twice);
@@ -174,7 +194,9 @@ BookRead readLevelBook(std::string_view bytes, std::size_t maxBytes) {
       const std::size_t k = 3 + r;
       const std::string value(trimmed(field(k)));
       const auto mm = readingMm(value);
-      if (!mm) return bad(k, value.empty() ? "是空的：每个读数都要填" : "不是读数（米，如 1.571；或毫米，如 1571）");
+      if (!mm)
+        return bad(k, value.empty() ? "是空的：每个读数都要填"
+                                    : "不是读数（米，如 1.571；或毫米，如 1571）");
       if (*mm >= kLongestReadingMm) return bad(k, "大于 10 米，不是水准尺的读数");
       station.readings[r] = {value, *mm};
     }
@@ -216,16 +238,21 @@ std::string writeLevelBook(const LevelBook& book) {
   for (const auto& name : d.turning) detail("turning", name);
   for (const auto& [name, height] : d.known) detail("known", name + "," + height);
   const bool digital = book.kind == BookKind::Digital;
-  out += digital ? "station,back,front,back_1,back_2,front_1,front_2,back_dist,front_dist\r\n"
-                 : "station,back,front,back_upper,back_lower,front_upper,front_lower,back_black,back_red,"
-                   "front_black,front_red,back_K\r\n";
+  out +=
+      digital
+          ? "station,back,front,back_1,back_2,front_1,front_2,back_dist,front_dist\r\n"
+          : "station,back,front,back_upper,back_lower,front_upper,front_lower,back_black,back_red,"
+            "front_black,front_red,back_K\r\n";
   for (const StationRow& s : book.stations) {
     out += csvField(guardedCell(s.number)) + "," + csvField(guardedCell(s.back)) + "," +
            csvField(guardedCell(s.front));
     const std::size_t readings = digital ? kDigitalReadings : kDoubleFaceReadings;
-    for (std::size_t r = 0; r < readings; ++r) out += "," + csvField(guardedCell(s.readings[r].text));
-    if (digital) out += "," + csvField(s.backDist.text) + "," + csvField(s.frontDist.text);
-    else out += "," + csvField(s.backK.text);
+    for (std::size_t r = 0; r < readings; ++r)
+      out += "," + csvField(guardedCell(s.readings[r].text));
+    if (digital)
+      out += "," + csvField(s.backDist.text) + "," + csvField(s.frontDist.text);
+    else
+      out += "," + csvField(s.backK.text);
     out += "\r\n";
   }
   return out;

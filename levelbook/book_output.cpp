@@ -108,9 +108,12 @@ std::vector<ReportQuantity> bookQuantities(const BookReport& r) {
 }
 
 std::string bookCsv(const BookReport& r) {
-  std::string out = "\xEF\xBB\xBF" "key,value,unit\r\n";
+  std::string out =
+      "\xEF\xBB\xBF"
+      "key,value,unit\r\n";
   for (const ReportQuantity& q : bookQuantities(r))
-    out += csvField(guardedCell(q.key)) + ',' + csvField(guardedCell(q.value)) + ',' + q.unit + "\r\n";
+    out +=
+        csvField(guardedCell(q.key)) + ',' + csvField(guardedCell(q.value)) + ',' + q.unit + "\r\n";
   return out;
 }
 
@@ -124,7 +127,8 @@ std::string bookLevelFile(const BookReport& r, RouteSize by) {
   if (!r.book.details.observer.empty()) out += "#observer=" + r.book.details.observer + "\n";
   const double mKm = kilometreError(r.grade);
   if (byKm) {
-    out += "# m：GB 50026-2020 表 4.2.1 每千米高差全中误差\n" + fixedText(mKm, kErrorDecimals) + ",L\n";
+    out += "# m：GB 50026-2020 表 4.2.1 每千米高差全中误差\n" + fixedText(mKm, kErrorDecimals) +
+           ",L\n";
   } else {
     // A station of the book's mean length carries the variance of that
     // many km: m = m(km)·√(mean station length in km).
@@ -133,8 +137,8 @@ std::string bookLevelFile(const BookReport& r, RouteSize by) {
     for (const Section& s : sections) km += s.km, stations += s.stations;
     const double perStation = stations > 0 && km > 0 ? mKm * std::sqrt(km / stations) : mKm;
     out += "# m：每千米高差全中误差 " + fixedText(mKm, kErrorDecimals) + " mm 折算到平均每站 " +
-           fixedText(stations > 0 ? km / stations * 1000 : 0, 1) + " m\n" + fixedText(perStation, kErrorDecimals) +
-           ",n\n";
+           fixedText(stations > 0 ? km / stations * 1000 : 0, 1) + " m\n" +
+           fixedText(perStation, kErrorDecimals) + ",n\n";
   }
   if (r.book.details.known.empty())
     out += "# 手簿没有给出已知点高程（#known=点名,高程）：请在此填入 点名,高程 各一行\n";
@@ -146,19 +150,22 @@ std::string bookLevelFile(const BookReport& r, RouteSize by) {
     const Section& b = sections[p.back];
     // The mean of two sums of means: a quarter of the book's last digit.
     const double dh = shownValue((f.dh - b.dh) / 2 / kMmPerM, r.shown.millimetres + 5);
-    const double size = byKm ? shownValue((f.km + b.km) / 2, kKmDecimals) : (f.stations + b.stations) / 2.0;
-    out += "# 测段 " + std::to_string(p.forward + 1) + "、" + std::to_string(p.back + 1) + " 往返测的中数\n";
+    const double size =
+        byKm ? shownValue((f.km + b.km) / 2, kKmDecimals) : (f.stations + b.stations) / 2.0;
+    out += "# 测段 " + std::to_string(p.forward + 1) + "、" + std::to_string(p.back + 1) +
+           " 往返测的中数\n";
     out += f.from + "," + f.to + "," + shortestText(dh) + "," + shortestText(size) + "\n";
   }
   for (const LoopClosure& l : r.sections.loops) {
     paired[l.section] = true;
-    out += "# 测段 " + std::to_string(l.section + 1) + " 闭合于 " + sections[l.section].from + "，环线闭合差 W = " +
-           fixedText(l.W, 1) + " mm，不作为高差写入\n";
+    out += "# 测段 " + std::to_string(l.section + 1) + " 闭合于 " + sections[l.section].from +
+           "，环线闭合差 W = " + fixedText(l.W, 1) + " mm，不作为高差写入\n";
   }
   for (std::size_t j = 0; j < sections.size(); ++j) {
     if (paired[j]) continue;
     const Section& s = sections[j];
-    out += s.from + "," + s.to + "," + shortestText(shownValue(s.dh / kMmPerM, r.shown.millimetres + 4)) + "," +
+    out += s.from + "," + s.to + "," +
+           shortestText(shownValue(s.dh / kMmPerM, r.shown.millimetres + 4)) + "," +
            (byKm ? shortestText(s.km) : std::to_string(s.stations)) + "\n";
   }
   return out;

@@ -6,9 +6,12 @@ namespace kestavo::levelbook {
 
 const char* instrumentName(LevelInstrument instrument) {
   switch (instrument) {
-    case LevelInstrument::DoubleFace: return "DS3 水准仪，黑红面双面尺";
-    case LevelInstrument::Micrometer: return "DS1/DS05 水准仪，因瓦尺基辅分划";
-    case LevelInstrument::Digital: return "数字水准仪，条码尺";
+    case LevelInstrument::DoubleFace:
+      return "DS3 水准仪，黑红面双面尺";
+    case LevelInstrument::Micrometer:
+      return "DS1/DS05 水准仪，因瓦尺基辅分划";
+    case LevelInstrument::Digital:
+      return "数字水准仪，条码尺";
   }
   return "";
 }
@@ -36,22 +39,25 @@ std::vector<std::string> BookReport::findings() const {
   for (const ForwardBack& p : sections.pairs)
     if (p.over()) {
       const Section& f = sections.sections[p.forward];
-      out.push_back("测段 " + f.from + "—" + f.to + " 往返测高差不符值 " + fixedText(p.difference, 1) +
-                    " mm 超限（限差 ±" + fixedText(*p.limit, 1) + " mm），重测该测段");
+      out.push_back("测段 " + f.from + "—" + f.to + " 往返测高差不符值 " +
+                    fixedText(p.difference, 1) + " mm 超限（限差 ±" + fixedText(*p.limit, 1) +
+                    " mm），重测该测段");
     }
   for (const LoopClosure& l : sections.loops)
     if (l.over())
-      out.push_back("闭合环 " + sections.sections[l.section].from + " 环线闭合差 " + fixedText(l.W, 1) +
-                    " mm 超限（限差 ±" + fixedText(*l.limit, 1) + " mm），重测该环");
+      out.push_back("闭合环 " + sections.sections[l.section].from + " 环线闭合差 " +
+                    fixedText(l.W, 1) + " mm 超限（限差 ±" + fixedText(*l.limit, 1) +
+                    " mm），重测该环");
   return out;
 }
 
 std::string BookReport::heldTo() const {
   const char* standardName = standard == LevelStandard::Gb50026 ? "GB 50026-2020"
-                             : grade == LevelGrade::Second     ? "GB/T 12897-2006"
-                                                               : "GB/T 12898-2009";
-  return std::string(levelGradeLimits(grade).name) + (gradeAssumed ? "（未指定等级，按手簿常用等级）" : "") +
-         " · " + standardName + " · " + instrumentName(instrument);
+                             : grade == LevelGrade::Second      ? "GB/T 12897-2006"
+                                                                : "GB/T 12898-2009";
+  return std::string(levelGradeLimits(grade).name) +
+         (gradeAssumed ? "（未指定等级，按手簿常用等级）" : "") + " · " + standardName + " · " +
+         instrumentName(instrument);
 }
 
 std::string BookReport::conclusion() const {
@@ -70,10 +76,12 @@ BookReportBuilt buildBookReport(LevelBook book, std::optional<LevelGrade> grade,
     if (!grade) return refused("手簿的等级“#grade=" + d.grade + "”应为 二等、三等、四等 或 五等。");
   }
   r.gradeAssumed = !grade;
-  r.grade = grade.value_or(book.kind == BookKind::Digital ? LevelGrade::Second : LevelGrade::Fourth);
+  r.grade =
+      grade.value_or(book.kind == BookKind::Digital ? LevelGrade::Second : LevelGrade::Fourth);
   if (!standard && !d.standard.empty()) {
     standard = levelStandardNamed(d.standard);
-    if (!standard) return refused("手簿的规范“#standard=" + d.standard + "”应为 gb50026 或 gb12898。");
+    if (!standard)
+      return refused("手簿的规范“#standard=" + d.standard + "”应为 gb50026 或 gb12898。");
   }
   r.standard = standard.value_or(LevelStandard::Gb50026);
   const auto named = levelInstrumentNamed(d.instrument);
@@ -89,9 +97,11 @@ BookReportBuilt buildBookReport(LevelBook book, std::optional<LevelGrade> grade,
   const auto limits = stationLimits(r.standard, r.grade, r.instrument);
   if (!limits) {
     if (r.standard == LevelStandard::Gb12898 && r.grade == LevelGrade::Fifth)
-      return refused("GB/T 12898-2009 只规定三、四等（二等见 GB/T 12897-2006），没有五等：请用 --standard gb50026。");
-    return refused(std::string(levelGradeLimits(r.grade).name) + "水准不用" + instrumentName(r.instrument) +
-                   "观测，规范没有相应的限差。");
+      return refused(
+          "GB/T 12898-2009 只规定三、四等（二等见 GB/T 12897-2006），没有五等：请用 --standard "
+          "gb50026。");
+    return refused(std::string(levelGradeLimits(r.grade).name) + "水准不用" +
+                   instrumentName(r.instrument) + "观测，规范没有相应的限差。");
   }
   r.limits = *limits;
   r.shown = bookPrecision(book);

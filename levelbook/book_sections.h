@@ -21,8 +21,8 @@ bool isTurningPoint(const BookDetails& details, const std::string& name);
 
 struct Section {
   std::string from, to;
-  double dh = 0;                 // Σ高差中数, mm
-  double km = 0;                 // L = Σ(后距 + 前距), km
+  double dh = 0;  // Σ高差中数, mm
+  double km = 0;  // L = Σ(后距 + 前距), km
   int stations = 0;
   std::size_t first = 0, last = 0;  // its stations, 0-based
 };
@@ -40,9 +40,9 @@ struct ForwardBack {
 // against the same ±c·√L as a forward and back difference (环线闭合差).
 struct LoopClosure {
   std::size_t section = 0;
-  double W = 0;                  // mm
+  double W = 0;  // mm
   double km = 0;
-  std::optional<double> limit;   // mm, shown to 0.1 mm
+  std::optional<double> limit;  // mm, shown to 0.1 mm
   bool over() const;
 };
 
@@ -57,7 +57,7 @@ struct BookSections {
   std::string problem;
 };
 
-BookSections bookSections(const LevelBook& book, const std::vector<StationCells>& cells, const BookPrecision& shown,
-                          LevelStandard standard, LevelGrade grade);
+BookSections bookSections(const LevelBook& book, const std::vector<StationCells>& cells,
+                          const BookPrecision& shown, LevelStandard standard, LevelGrade grade);
 
 }  // namespace kestavo::levelbook

@@ -27,7 +27,16 @@ struct Reading {
 };
 
 // The readings of a double-face station, in the book's columns' order.
-enum DoubleFaceReading { BackUpper, BackLower, FrontUpper, FrontLower, BackBlack, BackRed, FrontBlack, FrontRed };
+enum DoubleFaceReading {
+  BackUpper,
+  BackLower,
+  FrontUpper,
+  FrontLower,
+  BackBlack,
+  BackRed,
+  FrontBlack,
+  FrontRed
+};
 inline constexpr std::size_t kDoubleFaceReadings = 8;
 // The readings of a digital station; the two distances are in metres.
 enum DigitalReading { Back1, Back2, Front1, Front2 };
@@ -36,11 +45,11 @@ inline constexpr std::size_t kDigitalReadings = 4;
 inline constexpr double kMmPerM = 1000;
 
 struct StationRow {
-  std::size_t line = 0;         // the file's line, for a refusal and the report
-  std::string number;           // the station's own number as typed
-  std::string back, front;      // the points the staffs stood on
+  std::size_t line = 0;     // the file's line, for a refusal and the report
+  std::string number;       // the station's own number as typed
+  std::string back, front;  // the points the staffs stood on
   std::array<Reading, kDoubleFaceReadings> readings;  // DoubleFace: all; Digital: the first four
-  Reading backK;                // DoubleFace: the back staff's constant, mm
+  Reading backK;                                      // DoubleFace: the back staff's constant, mm
   Reading backDist, frontDist;  // Digital: the sight lengths typed in metres, kept in mm
 };
 

@@ -8,12 +8,16 @@ namespace {
 
 constexpr auto kNone = std::nullopt;
 
-constexpr const char* kGb50026Optical = "GB 50026-2020《工程测量标准》表 4.2.6 光学水准仪观测的主要技术要求";
-constexpr const char* kGb50026Digital = "GB 50026-2020《工程测量标准》表 4.2.5 数字水准仪观测的主要技术要求";
+constexpr const char* kGb50026Optical =
+    "GB 50026-2020《工程测量标准》表 4.2.6 光学水准仪观测的主要技术要求";
+constexpr const char* kGb50026Digital =
+    "GB 50026-2020《工程测量标准》表 4.2.5 数字水准仪观测的主要技术要求";
 constexpr const char* kGb12898 =
-    "GB/T 12898-2009《国家三、四等水准测量规范》表 4 测站视线长度、前后视距差、视线高度，表 5 测站观测限差";
+    "GB/T 12898-2009《国家三、四等水准测量规范》表 4 测站视线长度、前后视距差、视线高度，表 5 "
+    "测站观测限差";
 constexpr const char* kGb12897 =
-    "GB/T 12897-2006《国家一、二等水准测量规范》表 4 视线长度、前后视距差、视线高度，表 5 测站观测限差";
+    "GB/T 12897-2006《国家一、二等水准测量规范》表 4 视线长度、前后视距差、视线高度，表 5 "
+    "测站观测限差";
 
 // GB 50026-2020, table 4.2.6: optical levels. 二等 is read with a DS05 or
 // DS1 on invar staffs, 三等 with either kind, 四等 and 五等 with a DS3 on
@@ -28,8 +32,10 @@ std::optional<StationLimits> gb50026Optical(LevelGrade grade, LevelInstrument in
     case LevelGrade::Third:
       if (invar) return StationLimits{100, kNone, 3.0, 6.0, 0.3, 1.0, 1.5, kGb50026Optical};
       return StationLimits{75, kNone, 3.0, 6.0, 0.3, 2.0, 3.0, kGb50026Optical};
-    case LevelGrade::Fourth: return StationLimits{100, kNone, 5.0, 10.0, 0.2, 3.0, 5.0, kGb50026Optical};
-    case LevelGrade::Fifth: return StationLimits{100, kNone, kNone, kNone, kNone, kNone, kNone, kGb50026Optical};
+    case LevelGrade::Fourth:
+      return StationLimits{100, kNone, 5.0, 10.0, 0.2, 3.0, 5.0, kGb50026Optical};
+    case LevelGrade::Fifth:
+      return StationLimits{100, kNone, kNone, kNone, kNone, kNone, kNone, kGb50026Optical};
   }
   return kNone;
 }
@@ -39,10 +45,14 @@ std::optional<StationLimits> gb50026Optical(LevelGrade grade, LevelInstrument in
 // differences of a station are held to the table's 测站两次观测的高差较差.
 std::optional<StationLimits> gb50026Digital(LevelGrade grade) {
   switch (grade) {
-    case LevelGrade::Second: return StationLimits{50, kNone, 1.5, 3.0, 0.55, kNone, 0.7, kGb50026Digital};
-    case LevelGrade::Third: return StationLimits{100, kNone, 2.0, 5.0, 0.45, kNone, 1.5, kGb50026Digital};
-    case LevelGrade::Fourth: return StationLimits{100, kNone, 3.0, 10.0, 0.35, kNone, 3.0, kGb50026Digital};
-    case LevelGrade::Fifth: return StationLimits{100, kNone, kNone, kNone, kNone, kNone, kNone, kGb50026Digital};
+    case LevelGrade::Second:
+      return StationLimits{50, kNone, 1.5, 3.0, 0.55, kNone, 0.7, kGb50026Digital};
+    case LevelGrade::Third:
+      return StationLimits{100, kNone, 2.0, 5.0, 0.45, kNone, 1.5, kGb50026Digital};
+    case LevelGrade::Fourth:
+      return StationLimits{100, kNone, 3.0, 10.0, 0.35, kNone, 3.0, kGb50026Digital};
+    case LevelGrade::Fifth:
+      return StationLimits{100, kNone, kNone, kNone, kNone, kNone, kNone, kGb50026Digital};
   }
   return kNone;
 }
@@ -65,7 +75,8 @@ std::optional<StationLimits> gb12898(LevelGrade grade, LevelInstrument instrumen
     case LevelGrade::Fourth:
       if (digital) return StationLimits{100, 3.0, 3.0, 10.0, 0.35, kNone, 5.0, kGb12898};
       return StationLimits{invar ? 150.0 : 100.0, kNone, 3.0, 10.0, kNone, 3.0, 5.0, kGb12898};
-    case LevelGrade::Fifth: return kNone;
+    case LevelGrade::Fifth:
+      return kNone;
   }
   return kNone;
 }
@@ -73,7 +84,8 @@ std::optional<StationLimits> gb12898(LevelGrade grade, LevelInstrument instrumen
 std::string folded(std::string_view text) {
   std::string out;
   for (char c : text)
-    if (c != ' ' && c != '/' && c != '-' && c != '_') out += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (c != ' ' && c != '/' && c != '-' && c != '_')
+      out += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
   return out;
 }
 
@@ -94,14 +106,18 @@ const char* levelStandardKey(LevelStandard standard) {
 std::optional<LevelInstrument> levelInstrumentNamed(std::string_view text) {
   const std::string key = folded(text);
   if (key.empty()) return kNone;
-  if (key.starts_with("dsz") || key.find("电子") != std::string::npos || key.find("数字") != std::string::npos)
+  if (key.starts_with("dsz") || key.find("电子") != std::string::npos ||
+      key.find("数字") != std::string::npos)
     return LevelInstrument::Digital;
-  if (key == "ds05" || key == "ds1" || key == "s05" || key == "s1") return LevelInstrument::Micrometer;
-  if (key == "ds3" || key == "s3" || key.find("双面") != std::string::npos) return LevelInstrument::DoubleFace;
+  if (key == "ds05" || key == "ds1" || key == "s05" || key == "s1")
+    return LevelInstrument::Micrometer;
+  if (key == "ds3" || key == "s3" || key.find("双面") != std::string::npos)
+    return LevelInstrument::DoubleFace;
   return kNone;
 }
 
-std::optional<StationLimits> stationLimits(LevelStandard standard, LevelGrade grade, LevelInstrument instrument) {
+std::optional<StationLimits> stationLimits(LevelStandard standard, LevelGrade grade,
+                                           LevelInstrument instrument) {
   if (standard == LevelStandard::Gb12898) return gb12898(grade, instrument);
   if (instrument == LevelInstrument::Digital) return gb50026Digital(grade);
   return gb50026Optical(grade, instrument);
@@ -112,26 +128,35 @@ std::optional<double> forwardBackLimit(LevelStandard standard, LevelGrade grade,
   // closures; GB/T 12898-2009 and GB/T 12897-2006 their own ±c·√K.
   if (standard == LevelStandard::Gb50026) return closureLimit(grade, RouteSize::Kilometres, km);
   switch (grade) {
-    case LevelGrade::Second: return 4 * std::sqrt(km);
-    case LevelGrade::Third: return 12 * std::sqrt(km);
-    case LevelGrade::Fourth: return 20 * std::sqrt(km);
-    case LevelGrade::Fifth: return kNone;
+    case LevelGrade::Second:
+      return 4 * std::sqrt(km);
+    case LevelGrade::Third:
+      return 12 * std::sqrt(km);
+    case LevelGrade::Fourth:
+      return 20 * std::sqrt(km);
+    case LevelGrade::Fifth:
+      return kNone;
   }
   return kNone;
 }
 
 const char* forwardBackSource(LevelStandard standard, LevelGrade grade) {
   if (standard == LevelStandard::Gb50026) return kLevelGradeSource;
-  return grade == LevelGrade::Second ? "GB/T 12897-2006《国家一、二等水准测量规范》往返测高差不符值 ±4√K"
-                                     : "GB/T 12898-2009《国家三、四等水准测量规范》往返测高差不符值 三等 ±12√K，四等 ±20√K";
+  return grade == LevelGrade::Second
+             ? "GB/T 12897-2006《国家一、二等水准测量规范》往返测高差不符值 ±4√K"
+             : "GB/T 12898-2009《国家三、四等水准测量规范》往返测高差不符值 三等 ±12√K，四等 ±20√K";
 }
 
 double kilometreError(LevelGrade grade) {
   switch (grade) {
-    case LevelGrade::Second: return 2;
-    case LevelGrade::Third: return 6;
-    case LevelGrade::Fourth: return 10;
-    case LevelGrade::Fifth: return 15;
+    case LevelGrade::Second:
+      return 2;
+    case LevelGrade::Third:
+      return 6;
+    case LevelGrade::Fourth:
+      return 10;
+    case LevelGrade::Fifth:
+      return 15;
   }
   return 10;
 }

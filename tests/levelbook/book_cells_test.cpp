@@ -69,8 +69,8 @@ TEST(StudentBook, CellsTheRecorderLeftBlankFromTheBooksOwnFaces) {
   // differences and the staffs' constants (K后 − K前 = −100 mm at odd
   // stations, +100 at even ones).
   const BookReport r = judged(kStudentBook, LevelGrade::Fourth);
-  EXPECT_EQ(r.cells[0].dh, (225 + (120 + 100)) / 2.0);   // 222.5 mm
-  EXPECT_EQ(r.cells[7].dh, (-247 + (-146 - 100)) / 2.0); // −246.5 mm
+  EXPECT_EQ(r.cells[0].dh, (225 + (120 + 100)) / 2.0);    // 222.5 mm
+  EXPECT_EQ(r.cells[7].dh, (-247 + (-146 - 100)) / 2.0);  // −246.5 mm
   // Station 9 from its readings, worked by hand: 1918 − 1005 = 913,
   // 6605 − 5795 = 810, 913 − (810 + 100) = 3, (913 + 910) / 2 = 911.5.
   EXPECT_EQ(r.cells[8].dhBlack, 913);
@@ -88,7 +88,8 @@ TEST(StudentBook, RunningSumOfTheSightDifferencesWhereTheBookSlipped) {
     EXPECT_DOUBLE_EQ(r.cells[i].sumD, sum / 10) << "第 " << i + 1 << " 站";
     // The first two agree with the book; from the third on the book's is
     // 8.8 m too large (its −4.4 written +4.4).
-    EXPECT_NEAR(kWrittenSumD[i] - r.cells[i].sumD, i < 2 ? 0.0 : 8.8, 1e-9) << "第 " << i + 1 << " 站";
+    EXPECT_NEAR(kWrittenSumD[i] - r.cells[i].sumD, i < 2 ? 0.0 : 8.8, 1e-9)
+        << "第 " << i + 1 << " 站";
   }
   EXPECT_EQ(r.cells[2].sumD, -4.4);
 }
@@ -138,7 +139,8 @@ TEST(StudentBook, SightDifferencesOverGbt12898ButWithinGb50026) {
   // The findings name the station and what to do.
   bool named = false;
   for (const std::string& f : strict.findings())
-    named = named || (f.starts_with("第 1 站（A→ZD1）") && f.find("视距差 +3.7 m 超限（限差 3.0 m）") != std::string::npos &&
+    named = named || (f.starts_with("第 1 站（A→ZD1）") &&
+                      f.find("视距差 +3.7 m 超限（限差 3.0 m）") != std::string::npos &&
                       f.ends_with("重测本站"));
   EXPECT_TRUE(named);
   // Station 6's Σd is 10.0 m by the true sum, exactly the 四等 limit:
@@ -163,7 +165,8 @@ TEST(StudentBook, CsvCarriesTheComputedValues) {
   EXPECT_EQ(rows["check.st.1.d"], "超限");
   EXPECT_EQ(rows["check.st.1.dh_diff"], "合格");
   EXPECT_EQ(rows["check.st.6.sum_d"], "合格");
-  EXPECT_EQ(rows.count("check.st.1.height"), 0u);  // GB/T 12898 asks only that all three hairs be read
+  EXPECT_EQ(rows.count("check.st.1.height"),
+            0u);  // GB/T 12898 asks only that all three hairs be read
   EXPECT_EQ(rows["section.1.from"], "A");
   EXPECT_EQ(rows["section.1.n"], "9");
   EXPECT_EQ(rows["section.1.L"], "0.7535");

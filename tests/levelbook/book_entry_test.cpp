@@ -3,10 +3,11 @@
 // a station over its limit marked before its faces are read, the next
 // station begun from the last, the book kept and restored, and the
 // sections handed to the level network.
+#include "levelbook/book_entry.h"
+
 #include <gtest/gtest.h>
 
 #include "book_fixtures.h"
-#include "levelbook/book_entry.h"
 
 namespace kestavo::levelbook {
 namespace {
@@ -16,10 +17,10 @@ using F = BookField;
 TEST(BookEntryOrder, EachGradesObservingOrderAndEntersWalkThroughIt) {
   EXPECT_EQ(observingOrderName(LevelGrade::Fourth, BookKind::DoubleFace), "后—后—前—前");
   EXPECT_EQ(observingOrderName(LevelGrade::Third, BookKind::DoubleFace), "后—前—前—后");
-  const std::vector<F> fourth = {F::BackUpper, F::BackLower, F::BackBlack, F::BackRed,
+  const std::vector<F> fourth = {F::BackUpper,  F::BackLower,  F::BackBlack,  F::BackRed,
                                  F::FrontUpper, F::FrontLower, F::FrontBlack, F::FrontRed};
-  const std::vector<F> third = {F::BackUpper, F::BackLower, F::BackBlack, F::FrontUpper,
-                                F::FrontLower, F::FrontBlack, F::FrontRed, F::BackRed};
+  const std::vector<F> third = {F::BackUpper,  F::BackLower,  F::BackBlack, F::FrontUpper,
+                                F::FrontLower, F::FrontBlack, F::FrontRed,  F::BackRed};
   EXPECT_EQ(observingOrder(LevelGrade::Fourth, BookKind::DoubleFace), fourth);
   EXPECT_EQ(observingOrder(LevelGrade::Third, BookKind::DoubleFace), third);
   const BookEntry entry(BookKind::DoubleFace, LevelGrade::Third);
@@ -61,9 +62,10 @@ TEST(BookEntryView, CellsAppearAsTheirReadingsAreTypedAndAnOverLimitAtOnce) {
   entry.type(0, F::FrontRed, "6485");
   v = entry.view(0);
   EXPECT_TRUE(v.complete);
-  EXPECT_EQ(labels(), (std::vector<std::string>{"后距 25.0", "前距 21.3", "视距差 d +3.7", "Σd +3.7",
-                                                "后尺 K+黑−红 +4", "前尺 K+黑−红 -1", "黑面高差 +0.225",
-                                                "红面高差 +0.120", "高差之差 +5", "高差中数 +0.2225"}));
+  EXPECT_EQ(labels(),
+            (std::vector<std::string>{"后距 25.0", "前距 21.3", "视距差 d +3.7", "Σd +3.7",
+                                      "后尺 K+黑−红 +4", "前尺 K+黑−红 -1", "黑面高差 +0.225",
+                                      "红面高差 +0.120", "高差之差 +5", "高差中数 +0.2225"}));
   EXPECT_EQ(v.advice, "重测本站：视距差、黑红面读数差超限");
   // An unreadable reading shows nothing that needs it, and says why.
   entry.type(0, F::FrontRed, "64x5");
@@ -79,8 +81,9 @@ TEST(BookEntryBook, NextStationKeptRestoredAndHandedToTheLevelNetwork) {
       {"A", "ZD1", "1798", "2048", "1592", "1805", "1922", "6605", "1697", "6485", "4687"},
       {"", "ZD2", "5597", "5861", "2008", "2293", "943", "5730", "2051", "6738", ""},
       {"", "B", "540", "931", "2421", "2872", "735", "5421", "2648", "7430", ""}};
-  const F fields[] = {F::Back, F::Front, F::BackUpper, F::BackLower, F::FrontUpper, F::FrontLower,
-                      F::BackBlack, F::BackRed, F::FrontBlack, F::FrontRed, F::BackK};
+  const F fields[] = {F::Back,       F::Front,      F::BackUpper, F::BackLower,
+                      F::FrontUpper, F::FrontLower, F::BackBlack, F::BackRed,
+                      F::FrontBlack, F::FrontRed,   F::BackK};
   for (std::size_t s = 0; s < 3; ++s)
     for (std::size_t k = 0; k < 11; ++k)
       if (!rows[s][k].empty()) entry.type(s, fields[k], rows[s][k]);

@@ -18,17 +18,21 @@ using test::judged;
 using test::kStudentBook;
 
 constexpr const char* kHeader =
-    "station,back,front,back_upper,back_lower,front_upper,front_lower,back_black,back_red,front_black,front_red,back_K\n";
+    "station,back,front,back_upper,back_lower,front_upper,front_lower,back_black,back_red,front_"
+    "black,front_red,back_K\n";
 
 TEST(BookFile, ReadingsInMetresOrMillimetres) {
   const std::pair<const char*, double> cases[] = {
-      {"1571", 1571}, {"0363", 363}, {"1.571", 1571}, {"1.5", 1500}, {"0.36", 360}, {"1.57123", 1571.23}, {"4.787", 4787}};
+      {"1571", 1571}, {"0363", 363},        {"1.571", 1571}, {"1.5", 1500},
+      {"0.36", 360},  {"1.57123", 1571.23}, {"4.787", 4787}};
   for (const auto& [text, mm] : cases) EXPECT_EQ(readingMm(text), mm) << text;
-  for (const char* bad : {"", ".", "1.5.7", "-1.571", "1,571", "1e3", "１５７１"}) EXPECT_FALSE(readingMm(bad)) << bad;
+  for (const char* bad : {"", ".", "1.5.7", "-1.571", "1,571", "1e3", "１５７１"})
+    EXPECT_FALSE(readingMm(bad)) << bad;
   // The same station typed in metres gives the same cells.
-  const BookReport mm = judged(std::string(kHeader) + "1,BM1,BM2,1571,1197,0739,0363,1384,6171,0551,5239,4787\n");
-  const BookReport m =
-      judged(std::string(kHeader) + "1,BM1,BM2,1.571,1.197,0.739,0.363,1.384,6.171,0.551,5.239,4.787\n");
+  const BookReport mm =
+      judged(std::string(kHeader) + "1,BM1,BM2,1571,1197,0739,0363,1384,6171,0551,5239,4787\n");
+  const BookReport m = judged(std::string(kHeader) +
+                              "1,BM1,BM2,1.571,1.197,0.739,0.363,1.384,6.171,0.551,5.239,4.787\n");
   EXPECT_EQ(mm.cells[0].dh, m.cells[0].dh);
   EXPECT_EQ(mm.cells[0].backDist, 37.4);
   EXPECT_EQ(m.cells[0].d, -0.2);
@@ -36,7 +40,8 @@ TEST(BookFile, ReadingsInMetresOrMillimetres) {
 
 TEST(BookFile, ColumnsInAnyOrderGb18030AndTheFormulaGuard) {
   const std::string reordered =
-      "back_K,front_red,front_black,back_red,back_black,front_lower,front_upper,back_lower,back_upper,front,back,"
+      "back_K,front_red,front_black,back_red,back_black,front_lower,front_upper,back_lower,back_"
+      "upper,front,back,"
       "station,remark\n4787,5239,0551,6171,1384,0363,0739,1197,1571,'=东山,'+西岭,1,晴\n";
   const BookReport r = judged(reordered);
   EXPECT_EQ(r.book.stations[0].back, "+西岭");
@@ -58,11 +63,14 @@ TEST(BookFile, ColumnsInAnyOrderGb18030AndTheFormulaGuard) {
 
 TEST(BookFile, DetailsAmongTheLinesKeepTheLineNumbers) {
   const std::string book = "#project=东山水准\n#grade=三等\n#turning=P7、P8\n#known=BM1,100.000\n" +
-                           std::string(kHeader) + "1,BM1,P7,1571,1197,0739,0363,1384,6171,0551,5239,4787\n" +
+                           std::string(kHeader) +
+                           "1,BM1,P7,1571,1197,0739,0363,1384,6171,0551,5239,4787\n" +
                            "2,P7,BM2,1.5x,1197,0739,0363,1384,6171,0551,5239,4687\n";
   const BookRead read = readLevelBook(book);
   ASSERT_FALSE(read.book);
-  EXPECT_EQ(read.problem, "第 7 行第 4 列（back_upper）“1.5x”不是读数（米，如 1.571；或毫米，如 1571），没有打开。");
+  EXPECT_EQ(
+      read.problem,
+      "第 7 行第 4 列（back_upper）“1.5x”不是读数（米，如 1.571；或毫米，如 1571），没有打开。");
 }
 
 TEST(BookFile, RefusedWithItsLineAndColumn) {
@@ -87,10 +95,12 @@ TEST(BookFile, RefusedWithItsLineAndColumn) {
        "第 2 行：测段从转点“ZD3”起测"},
       {std::string(kHeader) + good + "2,TP1,BM2,1571,1197,0739,0363,1384,6171,0551,5239\n",
        "第 3 行有 11 个值，标题行有 12 列"},
-      {"station,back,front,back_upper,back_lower,front_upper,front_lower,back_black,back_red,front_black,front_red\n" +
+      {"station,back,front,back_upper,back_lower,front_upper,front_lower,back_black,back_red,front_"
+       "black,front_red\n" +
            good,
        "第 1 行（标题行）缺少列“back_K”"},
-      {"station,back,front,back_1,back_2,front_1,front_2,back_dist,front_dist\n1,BM1,BM2,1.5,1.5,1.4,1.4,30m,30\n",
+      {"station,back,front,back_1,back_2,front_1,front_2,back_dist,front_dist\n1,BM1,BM2,1.5,1.5,1."
+       "4,1.4,30m,30\n",
        "第 2 行第 8 列（back_dist）“30m”不是视距（米）"},
       {"#grade=六等\n" + std::string(kHeader) + good, "#grade=六等"},
       {"#known=BM1\n" + std::string(kHeader) + good, "#known=BM1"},
@@ -99,7 +109,8 @@ TEST(BookFile, RefusedWithItsLineAndColumn) {
     SCOPED_TRACE(expected);
     BookRead read = readLevelBook(text);
     std::string problem = read.problem;
-    if (read.book) problem = buildBookReport(std::move(*read.book), std::nullopt, std::nullopt).problem;
+    if (read.book)
+      problem = buildBookReport(std::move(*read.book), std::nullopt, std::nullopt).problem;
     EXPECT_NE(problem.find(expected), std::string::npos) << problem;
   }
 }
@@ -108,11 +119,13 @@ TEST(BookFile, RefusedWithItsLineAndColumn) {
 // by another way, then P2 forward and back, and a loop on BM1 through
 // turning points.
 std::string network() {
-  auto row = [](int n, const char* back, const char* front, int backBlack, int frontBlack, int backK) {
+  auto row = [](int n, const char* back, const char* front, int backBlack, int frontBlack,
+                int backK) {
     // Sights of 40.0 m and 38.0 m, both faces agreeing.
     const int backRed = backBlack + backK, frontRed = frontBlack + 9474 - backK;
-    return std::to_string(n) + "," + back + "," + front + ",1200,1600,1300,1680," + std::to_string(backBlack) + "," +
-           std::to_string(backRed) + "," + std::to_string(frontBlack) + "," + std::to_string(frontRed) + "," +
+    return std::to_string(n) + "," + back + "," + front + ",1200,1600,1300,1680," +
+           std::to_string(backBlack) + "," + std::to_string(backRed) + "," +
+           std::to_string(frontBlack) + "," + std::to_string(frontRed) + "," +
            std::to_string(backK) + "\n";
   };
   return std::string("#known=BM1,50.000\n") + kHeader + row(1, "BM1", "TP1", 1500, 1200, 4687) +
@@ -126,9 +139,10 @@ TEST(Sections, ForwardAndBackPairsLoopsAndAnUnfinishedTail) {
   const BookReport r = judged(network(), LevelGrade::Fourth, LevelStandard::Gb12898);
   const auto& s = r.sections.sections;
   ASSERT_EQ(s.size(), 5u);
-  const std::pair<const char*, const char*> ends[] = {{"BM1", "P1"}, {"P1", "BM1"}, {"BM1", "P2"}, {"P2", "BM1"},
-                                                       {"BM1", "BM1"}};
-  const double dh[] = {300 + 500, -400 - 203, 500, -504, 500 - 503};  // mm, worked from the black faces
+  const std::pair<const char*, const char*> ends[] = {
+      {"BM1", "P1"}, {"P1", "BM1"}, {"BM1", "P2"}, {"P2", "BM1"}, {"BM1", "BM1"}};
+  const double dh[] = {300 + 500, -400 - 203, 500, -504,
+                       500 - 503};  // mm, worked from the black faces
   for (std::size_t j = 0; j < s.size(); ++j) {
     EXPECT_EQ(s[j].from, ends[j].first);
     EXPECT_EQ(s[j].to, ends[j].second);
@@ -178,8 +192,10 @@ TEST(Sections, LevellingFileThatKestavoLevelReads) {
 TEST(Sections, TurningPointsByNameAndByList) {
   BookDetails d;
   d.turning = {"P7"};
-  for (const char* name : {"TP1", "tp12", "ZD3", "zd", "P7"}) EXPECT_TRUE(isTurningPoint(d, name)) << name;
-  for (const char* name : {"BM1", "P8", "T1", "Z", "A"}) EXPECT_FALSE(isTurningPoint(d, name)) << name;
+  for (const char* name : {"TP1", "tp12", "ZD3", "zd", "P7"})
+    EXPECT_TRUE(isTurningPoint(d, name)) << name;
+  for (const char* name : {"BM1", "P8", "T1", "Z", "A"})
+    EXPECT_FALSE(isTurningPoint(d, name)) << name;
 }
 
 }  // namespace

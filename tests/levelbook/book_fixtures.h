@@ -18,7 +18,8 @@ namespace kestavo::levelbook::test {
 // The page gives no point names; the route is entered as A, ZD1…ZD8, B.
 // The back staff's constant follows from the book's own K+黑−红 column.
 inline const char* const kStudentBook =
-    "station,back,front,back_upper,back_lower,front_upper,front_lower,back_black,back_red,front_black,front_red,"
+    "station,back,front,back_upper,back_lower,front_upper,front_lower,back_black,back_red,front_"
+    "black,front_red,"
     "back_K\r\n"
     "1,A,ZD1,1798,2048,1592,1805,1922,6605,1697,6485,4687\r\n"
     "2,ZD1,ZD2,5597,5861,2008,2293,943,5730,2051,6738,4787\r\n"
@@ -42,21 +43,25 @@ struct DoubleFaceStation {
 // Stations in a chain BM1 → TP1 → … → BM2, the back staff's constant
 // 4687 at odd stations and 4787 at even ones, as a pair of staffs
 // alternates.
-inline std::string doubleFaceBook(const std::vector<DoubleFaceStation>& stations, const std::string& details = "") {
-  std::string out = details +
-                    "station,back,front,back_upper,back_lower,front_upper,front_lower,back_black,back_red,"
-                    "front_black,front_red,back_K\n";
+inline std::string doubleFaceBook(const std::vector<DoubleFaceStation>& stations,
+                                  const std::string& details = "") {
+  std::string out =
+      details +
+      "station,back,front,back_upper,back_lower,front_upper,front_lower,back_black,back_red,"
+      "front_black,front_red,back_K\n";
   for (std::size_t i = 0; i < stations.size(); ++i) {
     const DoubleFaceStation& s = stations[i];
     const int backK = i % 2 == 0 ? 4687 : 4787, frontK = 9474 - backK;
     const int backUpper = s.lowestMm, frontUpper = s.lowestMm + 100;
-    const int backBlack = backUpper + s.backIntercept / 2, frontBlack = frontUpper + s.frontIntercept / 2;
+    const int backBlack = backUpper + s.backIntercept / 2,
+              frontBlack = frontUpper + s.frontIntercept / 2;
     const std::string back = i == 0 ? "BM1" : "TP" + std::to_string(i);
     const std::string front = i + 1 == stations.size() ? "BM2" : "TP" + std::to_string(i + 1);
     char row[200];
-    std::snprintf(row, sizeof row, "%zu,%s,%s,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", i + 1, back.c_str(), front.c_str(),
-                  backUpper, backUpper + s.backIntercept, frontUpper, frontUpper + s.frontIntercept, backBlack,
-                  backBlack + backK - s.backKbr, frontBlack, frontBlack + frontK - s.frontKbr, backK);
+    std::snprintf(row, sizeof row, "%zu,%s,%s,%d,%d,%d,%d,%d,%d,%d,%d,%d\n", i + 1, back.c_str(),
+                  front.c_str(), backUpper, backUpper + s.backIntercept, frontUpper,
+                  frontUpper + s.frontIntercept, backBlack, backBlack + backK - s.backKbr,
+                  frontBlack, frontBlack + frontK - s.frontKbr, backK);
     out += row;
   }
   return out;
@@ -69,14 +74,16 @@ struct DigitalStation {
   const char *back1, *back2, *front1, *front2;
 };
 
-inline std::string digitalBook(const std::vector<DigitalStation>& stations, const std::string& details = "") {
-  std::string out = details + "station,back,front,back_1,back_2,front_1,front_2,back_dist,front_dist\n";
+inline std::string digitalBook(const std::vector<DigitalStation>& stations,
+                               const std::string& details = "") {
+  std::string out =
+      details + "station,back,front,back_1,back_2,front_1,front_2,back_dist,front_dist\n";
   for (std::size_t i = 0; i < stations.size(); ++i) {
     const DigitalStation& s = stations[i];
     const std::string back = i == 0 ? "BM1" : "TP" + std::to_string(i);
     const std::string front = i + 1 == stations.size() ? "BM2" : "TP" + std::to_string(i + 1);
-    out += std::to_string(i + 1) + "," + back + "," + front + "," + s.back1 + "," + s.back2 + "," + s.front1 + "," +
-           s.front2 + "," + s.backDist + "," + s.frontDist + "\n";
+    out += std::to_string(i + 1) + "," + back + "," + front + "," + s.back1 + "," + s.back2 + "," +
+           s.front1 + "," + s.front2 + "," + s.backDist + "," + s.frontDist + "\n";
   }
   return out;
 }

@@ -9,78 +9,85 @@
 namespace kestavo::levelbook {
 namespace {
 
-using test::DigitalStation;
-using test::DoubleFaceStation;
-using test::doubleFaceBook;
 using test::digitalBook;
+using test::DigitalStation;
+using test::doubleFaceBook;
+using test::DoubleFaceStation;
 using test::judged;
 
 using Field = std::optional<CellCheck> StationChecks::*;
 
 struct LimitCase {
   const char* what;
-  LevelStandard standard;
-  LevelGrade grade;
   std::vector<DoubleFaceStation> stations;  // the last is judged
   Field field;
   bool over;
 };
+struct LimitGroup {
+  LevelStandard standard;
+  LevelGrade grade;
+  std::vector<LimitCase> cases;
+};
 
 // Intercepts in mm: 530 mm is a 53.0 m sight.
-const LimitCase kDoubleFace[] = {
+using S = StationChecks;
+const LimitGroup kDoubleFace[] = {
     // GB/T 12898-2009 四等: 100 m, 3.0 m, 10.0 m, 3 mm, 5 mm.
-    {"12898 四等 视距差 3.0", LevelStandard::Gb12898, LevelGrade::Fourth, {{530, 500}}, &StationChecks::d, false},
-    {"12898 四等 视距差 3.1", LevelStandard::Gb12898, LevelGrade::Fourth, {{531, 500}}, &StationChecks::d, true},
-    {"12898 四等 累积差 10.0", LevelStandard::Gb12898, LevelGrade::Fourth,
-     {{530, 500}, {530, 500}, {520, 500}, {520, 500}}, &StationChecks::sumD, false},
-    {"12898 四等 累积差 10.1", LevelStandard::Gb12898, LevelGrade::Fourth,
-     {{530, 500}, {530, 500}, {520, 500}, {521, 500}}, &StationChecks::sumD, true},
-    {"12898 四等 视线 100.0", LevelStandard::Gb12898, LevelGrade::Fourth, {{1000, 980}}, &StationChecks::length, false},
-    {"12898 四等 视线 100.1", LevelStandard::Gb12898, LevelGrade::Fourth, {{1001, 980}}, &StationChecks::length, true},
-    {"12898 四等 读数差 3", LevelStandard::Gb12898, LevelGrade::Fourth, {{500, 500, 3, 0}}, &StationChecks::kbr, false},
-    {"12898 四等 读数差 −4", LevelStandard::Gb12898, LevelGrade::Fourth, {{500, 500, 0, -4}}, &StationChecks::kbr, true},
-    {"12898 四等 高差之差 5", LevelStandard::Gb12898, LevelGrade::Fourth, {{500, 500, 3, -2}}, &StationChecks::dhDiff, false},
-    {"12898 四等 高差之差 6", LevelStandard::Gb12898, LevelGrade::Fourth, {{500, 500, 3, -3}}, &StationChecks::dhDiff, true},
+    {LevelStandard::Gb12898, LevelGrade::Fourth, {
+      {"视距差 3.0", {{530, 500}}, &S::d, false},
+      {"视距差 3.1", {{531, 500}}, &S::d, true},
+      {"累积差 10.0", {{530, 500}, {530, 500}, {520, 500}, {520, 500}}, &S::sumD, false},
+      {"累积差 10.1", {{530, 500}, {530, 500}, {520, 500}, {521, 500}}, &S::sumD, true},
+      {"视线 100.0", {{1000, 980}}, &S::length, false},
+      {"视线 100.1", {{1001, 980}}, &S::length, true},
+      {"读数差 3", {{500, 500, 3, 0}}, &S::kbr, false},
+      {"读数差 −4", {{500, 500, 0, -4}}, &S::kbr, true},
+      {"高差之差 5", {{500, 500, 3, -2}}, &S::dhDiff, false},
+      {"高差之差 6", {{500, 500, 3, -3}}, &S::dhDiff, true},
+    }},
     // GB 50026-2020 table 4.2.6, 四等 DS3: 5.0 m, 10.0 m, 0.2 m high.
-    {"50026 四等 视距差 5.0", LevelStandard::Gb50026, LevelGrade::Fourth, {{550, 500}}, &StationChecks::d, false},
-    {"50026 四等 视距差 −5.1", LevelStandard::Gb50026, LevelGrade::Fourth, {{500, 551}}, &StationChecks::d, true},
-    {"50026 四等 视线高度 0.20", LevelStandard::Gb50026, LevelGrade::Fourth, {{500, 500, 0, 0, 200}},
-     &StationChecks::height, false},
-    {"50026 四等 视线高度 0.19", LevelStandard::Gb50026, LevelGrade::Fourth, {{500, 500, 0, 0, 190}},
-     &StationChecks::height, true},
+    {LevelStandard::Gb50026, LevelGrade::Fourth, {
+      {"视距差 5.0", {{550, 500}}, &S::d, false},
+      {"视距差 −5.1", {{500, 551}}, &S::d, true},
+      {"视线高度 0.20", {{500, 500, 0, 0, 200}}, &S::height, false},
+      {"视线高度 0.19", {{500, 500, 0, 0, 190}}, &S::height, true},
+    }},
     // 三等 DS3: 75 m, 3.0 m, 6.0 m, 2 mm, 3 mm, 0.3 m.
-    {"50026 三等 视线 75.0", LevelStandard::Gb50026, LevelGrade::Third, {{750, 740}}, &StationChecks::length, false},
-    {"50026 三等 视线 75.1", LevelStandard::Gb50026, LevelGrade::Third, {{751, 740}}, &StationChecks::length, true},
-    {"50026 三等 累积差 6.0", LevelStandard::Gb50026, LevelGrade::Third, {{530, 500}, {530, 500}},
-     &StationChecks::sumD, false},
-    {"50026 三等 累积差 6.1", LevelStandard::Gb50026, LevelGrade::Third, {{530, 500}, {531, 500}},
-     &StationChecks::sumD, true},
-    {"50026 三等 读数差 2", LevelStandard::Gb50026, LevelGrade::Third, {{500, 500, -2, 0}}, &StationChecks::kbr, false},
-    {"50026 三等 读数差 3", LevelStandard::Gb50026, LevelGrade::Third, {{500, 500, 3, 0}}, &StationChecks::kbr, true},
-    {"50026 三等 高差之差 3", LevelStandard::Gb50026, LevelGrade::Third, {{500, 500, 2, -1}}, &StationChecks::dhDiff, false},
-    {"50026 三等 高差之差 4", LevelStandard::Gb50026, LevelGrade::Third, {{500, 500, 2, -2}}, &StationChecks::dhDiff, true},
-    {"50026 三等 视线高度 0.30", LevelStandard::Gb50026, LevelGrade::Third, {{500, 500, 0, 0, 300}},
-     &StationChecks::height, false},
-    {"50026 三等 视线高度 0.29", LevelStandard::Gb50026, LevelGrade::Third, {{500, 500, 0, 0, 290}},
-     &StationChecks::height, true},
+    {LevelStandard::Gb50026, LevelGrade::Third, {
+      {"视线 75.0", {{750, 740}}, &S::length, false},
+      {"视线 75.1", {{751, 740}}, &S::length, true},
+      {"累积差 6.0", {{530, 500}, {530, 500}}, &S::sumD, false},
+      {"累积差 6.1", {{530, 500}, {531, 500}}, &S::sumD, true},
+      {"读数差 2", {{500, 500, -2, 0}}, &S::kbr, false},
+      {"读数差 3", {{500, 500, 3, 0}}, &S::kbr, true},
+      {"高差之差 3", {{500, 500, 2, -1}}, &S::dhDiff, false},
+      {"高差之差 4", {{500, 500, 2, -2}}, &S::dhDiff, true},
+      {"视线高度 0.30", {{500, 500, 0, 0, 300}}, &S::height, false},
+      {"视线高度 0.29", {{500, 500, 0, 0, 290}}, &S::height, true},
+    }},
     // GB/T 12898 三等 DS3: 75 m, 2.0 m, 5.0 m.
-    {"12898 三等 视距差 2.0", LevelStandard::Gb12898, LevelGrade::Third, {{520, 500}}, &StationChecks::d, false},
-    {"12898 三等 视距差 2.1", LevelStandard::Gb12898, LevelGrade::Third, {{521, 500}}, &StationChecks::d, true},
-    {"12898 三等 累积差 5.0", LevelStandard::Gb12898, LevelGrade::Third, {{520, 500}, {520, 500}, {510, 500}},
-     &StationChecks::sumD, false},
-    {"12898 三等 累积差 5.1", LevelStandard::Gb12898, LevelGrade::Third, {{520, 500}, {520, 500}, {511, 500}},
-     &StationChecks::sumD, true},
+    {LevelStandard::Gb12898, LevelGrade::Third, {
+      {"视距差 2.0", {{520, 500}}, &S::d, false},
+      {"视距差 2.1", {{521, 500}}, &S::d, true},
+      {"累积差 5.0", {{520, 500}, {520, 500}, {510, 500}}, &S::sumD, false},
+      {"累积差 5.1", {{520, 500}, {520, 500}, {511, 500}}, &S::sumD, true},
+    }},
 };
 
 TEST(DoubleFaceLimits, AtTheLimitWithinPastItOver) {
-  for (const LimitCase& c : kDoubleFace) {
-    SCOPED_TRACE(c.what);
-    const BookReport r = judged(doubleFaceBook(c.stations), c.grade, c.standard);
-    const auto& check = r.checks.back().*c.field;
-    ASSERT_TRUE(check.has_value());
-    EXPECT_EQ(check->over(), c.over);
-  }
+  for (const LimitGroup& g : kDoubleFace)
+    for (const LimitCase& c : g.cases) {
+      SCOPED_TRACE(std::string(levelStandardKey(g.standard)) + " " +
+                   levelGradeLimits(g.grade).name + " " + c.what);
+      const BookReport r = judged(doubleFaceBook(c.stations), g.grade, g.standard);
+      const auto& check = r.checks.back().*c.field;
+      ASSERT_TRUE(check.has_value());
+      EXPECT_EQ(check->over(), c.over);
+    }
 }
+
+constexpr LevelStandard kGb50026 = LevelStandard::Gb50026;
+constexpr LevelStandard kGb12898 = LevelStandard::Gb12898;  // 二等: GB/T 12897-2006
 
 struct DigitalCase {
   const char* what;
@@ -92,35 +99,21 @@ struct DigitalCase {
 
 // 二等 with a digital level: GB 50026-2020 table 4.2.5 and GB/T 12897-2006.
 const DigitalCase kDigital[] = {
-    {"50026 二等 视距差 1.50", LevelStandard::Gb50026, {"31.50", "30.00", "1.50000", "1.50010", "1.40000", "1.40010"},
-     &StationChecks::d, false},
-    {"50026 二等 视距差 1.51", LevelStandard::Gb50026, {"31.51", "30.00", "1.50000", "1.50010", "1.40000", "1.40010"},
-     &StationChecks::d, true},
-    {"50026 二等 视线 50.00", LevelStandard::Gb50026, {"50.00", "49.50", "1.50000", "1.50010", "1.40000", "1.40010"},
-     &StationChecks::length, false},
-    {"50026 二等 视线 50.01", LevelStandard::Gb50026, {"50.01", "49.50", "1.50000", "1.50010", "1.40000", "1.40010"},
-     &StationChecks::length, true},
-    // 336.67 − 335.97 mm carries past 0.70 in floating point; as shown, 0.70.
-    {"50026 二等 高差之差 0.70", LevelStandard::Gb50026, {"30.00", "30.00", "1.57123", "1.57116", "1.23456", "1.23519"},
-     &StationChecks::dhDiff, false},
-    {"50026 二等 高差之差 0.71", LevelStandard::Gb50026, {"30.00", "30.00", "1.57123", "1.57116", "1.23456", "1.23520"},
-     &StationChecks::dhDiff, true},
-    {"50026 二等 视线高度 0.55", LevelStandard::Gb50026, {"30.00", "30.00", "1.50000", "1.50010", "0.55000", "0.55010"},
-     &StationChecks::height, false},
-    {"50026 二等 视线高度 0.54", LevelStandard::Gb50026, {"30.00", "30.00", "1.50000", "1.50010", "0.54000", "0.54010"},
-     &StationChecks::height, true},
-    {"12897 二等 高差之差 0.60", LevelStandard::Gb12898, {"30.00", "30.00", "1.50000", "1.50030", "1.40000", "1.40090"},
-     &StationChecks::dhDiff, false},
-    {"12897 二等 高差之差 0.61", LevelStandard::Gb12898, {"30.00", "30.00", "1.50000", "1.50030", "1.40000", "1.40091"},
-     &StationChecks::dhDiff, true},
-    {"12897 二等 读数差 0.40", LevelStandard::Gb12898, {"30.00", "30.00", "1.50000", "1.50040", "1.40000", "1.40040"},
-     &StationChecks::kbr, false},
-    {"12897 二等 读数差 0.41", LevelStandard::Gb12898, {"30.00", "30.00", "1.50000", "1.50041", "1.40000", "1.40041"},
-     &StationChecks::kbr, true},
-    {"12897 二等 最短视线 3.00", LevelStandard::Gb12898, {"3.00", "3.50", "1.50000", "1.50010", "1.40000", "1.40010"},
-     &StationChecks::length, false},
-    {"12897 二等 最短视线 2.99", LevelStandard::Gb12898, {"2.99", "3.50", "1.50000", "1.50010", "1.40000", "1.40010"},
-     &StationChecks::length, true},
+    {"50026 视距差 1.50", kGb50026, {"31.50", "30.00", "1.50000", "1.50010", "1.40000", "1.40010"}, &S::d, false},
+    {"50026 视距差 1.51", kGb50026, {"31.51", "30.00", "1.50000", "1.50010", "1.40000", "1.40010"}, &S::d, true},
+    {"50026 视线 50.00", kGb50026, {"50.00", "49.50", "1.50000", "1.50010", "1.40000", "1.40010"}, &S::length, false},
+    {"50026 视线 50.01", kGb50026, {"50.01", "49.50", "1.50000", "1.50010", "1.40000", "1.40010"}, &S::length, true},
+    // 336.67 − 335.97 mm is past 0.70 in doubles; at the book's 0.01 mm, 0.70.
+    {"50026 高差之差 0.70", kGb50026, {"30.00", "30.00", "1.57123", "1.57116", "1.23456", "1.23519"}, &S::dhDiff, false},
+    {"50026 高差之差 0.71", kGb50026, {"30.00", "30.00", "1.57123", "1.57116", "1.23456", "1.23520"}, &S::dhDiff, true},
+    {"50026 视线高度 0.55", kGb50026, {"30.00", "30.00", "1.50000", "1.50010", "0.55000", "0.55010"}, &S::height, false},
+    {"50026 视线高度 0.54", kGb50026, {"30.00", "30.00", "1.50000", "1.50010", "0.54000", "0.54010"}, &S::height, true},
+    {"12897 高差之差 0.60", kGb12898, {"30.00", "30.00", "1.50000", "1.50030", "1.40000", "1.40090"}, &S::dhDiff, false},
+    {"12897 高差之差 0.61", kGb12898, {"30.00", "30.00", "1.50000", "1.50030", "1.40000", "1.40091"}, &S::dhDiff, true},
+    {"12897 读数差 0.40", kGb12898, {"30.00", "30.00", "1.50000", "1.50040", "1.40000", "1.40040"}, &S::kbr, false},
+    {"12897 读数差 0.41", kGb12898, {"30.00", "30.00", "1.50000", "1.50041", "1.40000", "1.40041"}, &S::kbr, true},
+    {"12897 最短视线 3.00", kGb12898, {"3.00", "3.50", "1.50000", "1.50010", "1.40000", "1.40010"}, &S::length, false},
+    {"12897 最短视线 2.99", kGb12898, {"2.99", "3.50", "1.50000", "1.50010", "1.40000", "1.40010"}, &S::length, true},
 };
 
 TEST(DigitalLimits, AtTheLimitWithinPastItOver) {
@@ -137,7 +130,8 @@ TEST(DigitalLimits, DifferencesOfReadingsCarryNoBinaryRemainder) {
   // 336.67 − 335.97 in doubles is 0.7000000000000455 mm; the book's
   // readings are to 0.01 mm, and so is the cell, exactly at its limit.
   EXPECT_GT((1571.23 - 1234.56) - (1571.16 - 1235.19), 0.7);
-  const BookReport r = judged(digitalBook({kDigital[4].station}), LevelGrade::Second, LevelStandard::Gb50026);
+  const BookReport r =
+      judged(digitalBook({kDigital[4].station}), LevelGrade::Second, LevelStandard::Gb50026);
   EXPECT_EQ(r.shown.millimetres, 2);
   EXPECT_EQ(r.cells[0].dhDiff, 0.7);
   EXPECT_EQ(r.cells[0].dh, 336.32);
@@ -146,10 +140,12 @@ TEST(DigitalLimits, DifferencesOfReadingsCarryNoBinaryRemainder) {
 
 TEST(LimitsOfTheStandards, WhatEachTableLacks) {
   // GB/T 12898 asks only that all three hairs be read: no height judged.
-  const BookReport strict = judged(doubleFaceBook({{500, 500, 0, 0, 10}}), LevelGrade::Fourth, LevelStandard::Gb12898);
+  const BookReport strict =
+      judged(doubleFaceBook({{500, 500, 0, 0, 10}}), LevelGrade::Fourth, LevelStandard::Gb12898);
   EXPECT_FALSE(strict.checks[0].height.has_value());
   // 五等 of GB 50026 asks only that the sights be nearly equal.
-  const BookReport fifth = judged(doubleFaceBook({{900, 500}}), LevelGrade::Fifth, LevelStandard::Gb50026);
+  const BookReport fifth =
+      judged(doubleFaceBook({{900, 500}}), LevelGrade::Fifth, LevelStandard::Gb50026);
   EXPECT_FALSE(fifth.checks[0].d.has_value());
   EXPECT_FALSE(fifth.over());
   // GB/T 12898 has no 五等; 二等 is not read on double-face staffs.
@@ -158,7 +154,8 @@ TEST(LimitsOfTheStandards, WhatEachTableLacks) {
     return buildBookReport(std::move(*read.book), g, s).problem;
   };
   EXPECT_NE(refusal(LevelGrade::Fifth, LevelStandard::Gb12898).find("没有五等"), std::string::npos);
-  EXPECT_NE(refusal(LevelGrade::Second, LevelStandard::Gb50026).find("二等水准不用"), std::string::npos);
+  EXPECT_NE(refusal(LevelGrade::Second, LevelStandard::Gb50026).find("二等水准不用"),
+            std::string::npos);
 }
 
 TEST(LimitsOfTheStandards, GradeAndStandardFromTheBookUnlessAsked) {
