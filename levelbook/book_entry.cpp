@@ -66,8 +66,21 @@ std::string observingOrderName(LevelGrade grade, BookKind kind) {
   return "后—前—前—后";
 }
 
+std::vector<BookField> entryColumns(LevelGrade grade, BookKind kind) {
+  std::vector<BookField> out = {F::Back, F::Front};
+  if (kind == BookKind::DoubleFace) out.push_back(F::BackK);
+  for (BookField f : observingOrder(grade, kind)) out.push_back(f);
+  return out;
+}
+
 BookEntry::BookEntry(BookKind kind, LevelGrade grade, LevelStandard standard)
     : kind_(kind), grade_(grade), standard_(standard) {}
+
+bool BookEntry::setKind(BookKind kind) {
+  if (!typed_.empty() && kind != kind_) return false;
+  kind_ = kind;
+  return true;
+}
 
 const std::string& BookEntry::typed(std::size_t station, BookField field) const {
   static const std::string kNothing;
@@ -86,10 +99,11 @@ void BookEntry::type(std::size_t station, BookField field, std::string text) {
   typed_[station][at(field)] = std::move(text);
 }
 
-std::optional<BookField> BookEntry::next(BookField field) const {
+std::optional<BookField> BookEntry::next(std::size_t station, BookField field) const {
   const auto order = observingOrder(grade_, kind_);
   const auto it = std::find(order.begin(), order.end(), field);
   if (field == F::Back) return F::Front;
+  if (field == F::Front && kind_ == BookKind::DoubleFace && typed(station, F::BackK).empty()) return F::BackK;
   if (field == F::Front || field == F::BackK) return order.front();
   if (it == order.end() || it + 1 == order.end()) return std::nullopt;
   return *(it + 1);
@@ -280,10 +294,12 @@ std::optional<BookReport> BookEntry::judgedBook(std::string& problem) const {
 }
 
 BookEntry::LevelFile BookEntry::levelFile() const {
+  constexpr const char* kNoSection = "手簿中还没有止于水准点的测段。";
+  if (bookText(true).find('\n') + 1 == bookText(true).size()) return {"", kNoSection};  // no station typed whole
   std::string problem;
   const auto report = judgedBook(problem);
   if (!report) return {"", problem};
-  if (report->sections.sections.empty()) return {"", "手簿中还没有止于水准点的测段。"};
+  if (report->sections.sections.empty()) return {"", kNoSection};
   return {bookLevelFile(*report, RouteSize::Kilometres), ""};
 }
 

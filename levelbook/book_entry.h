@@ -42,6 +42,9 @@ const char* fieldName(BookField field);  // "后尺上丝"
 // The readings of a station in the order they are observed.
 std::vector<BookField> observingOrder(LevelGrade grade, BookKind kind);
 std::string observingOrderName(LevelGrade grade, BookKind kind);  // "后—后—前—前"
+// The columns of the entry table, left to right as they are typed: the
+// points, the back staff's constant, then the readings in observing order.
+std::vector<BookField> entryColumns(LevelGrade grade, BookKind kind);
 
 // One computed cell or check as the station's view shows it.
 struct ShownCell {
@@ -68,6 +71,11 @@ class BookEntry {
 
   BookKind kind() const { return kind_; }
   LevelGrade grade() const { return grade_; }
+  LevelStandard standard() const { return standard_; }
+  void setGrade(LevelGrade grade) { grade_ = grade; }
+  void setStandard(LevelStandard standard) { standard_ = standard; }
+  // The kind is chosen before the first reading: false once there is one.
+  bool setKind(BookKind kind);
   std::size_t stations() const { return typed_.size(); }
   const std::string& typed(std::size_t station, BookField field) const;
 
@@ -75,9 +83,10 @@ class BookEntry {
   // back point the previous station's fore point, its constant the other
   // staff's.
   void type(std::size_t station, BookField field, std::string text);
-  // The cell after `field` in the observing order (Enter), or nothing
-  // after the station's last reading.
-  std::optional<BookField> next(BookField field) const;
+  // The cell of `station` after `field` in the observing order (Enter),
+  // past a constant already filled in from the last station; nothing after
+  // the station's last reading.
+  std::optional<BookField> next(std::size_t station, BookField field) const;
 
   StationView view(std::size_t station) const;
 

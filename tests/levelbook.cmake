@@ -15,3 +15,13 @@ if(NOT EMSCRIPTEN)
   add_test(NAME level_book_cli COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/levelbook/level_book_cli_test.py
                                        $<TARGET_FILE:kestavo-level>)
 endif()
+
+# 水准手簿…, offscreen.
+if(TARGET kestavo_window)
+  add_executable(kestavo_level_book_window_tests tests/levelbook/level_book_window_test.cpp)
+  target_link_libraries(kestavo_level_book_window_tests PRIVATE kestavo_window Qt6::Test)
+  target_include_directories(kestavo_level_book_window_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  set_target_properties(kestavo_level_book_window_tests PROPERTIES AUTOMOC ON)
+  add_test(NAME level_book_window_tests COMMAND kestavo_level_book_window_tests)
+  set_tests_properties(level_book_window_tests PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endif()

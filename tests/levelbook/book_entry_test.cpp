@@ -25,8 +25,8 @@ TEST(BookEntryOrder, EachGradesObservingOrderAndEntersWalkThroughIt) {
   EXPECT_EQ(observingOrder(LevelGrade::Third, BookKind::DoubleFace), third);
   const BookEntry entry(BookKind::DoubleFace, LevelGrade::Third);
   std::vector<F> walked = {F::Back};
-  for (auto f = entry.next(F::Back); f; f = entry.next(*f)) walked.push_back(*f);
-  std::vector<F> expected = {F::Back, F::Front};
+  for (auto f = entry.next(0, F::Back); f; f = entry.next(0, *f)) walked.push_back(*f);
+  std::vector<F> expected = {F::Back, F::Front, F::BackK};
   expected.insert(expected.end(), third.begin(), third.end());
   EXPECT_EQ(walked, expected);
 }
