@@ -258,21 +258,22 @@ StationView BookEntry::view(std::size_t station) const {
     const char* what;
     const char* unit;
     int decimals;
+    bool signedValue;  // a difference; a length or a height has no sign
   };
   const bool staffs = backFaces && frontFaces;
   const Judged judged[] = {
-      {&StationChecks::length, backSight && frontSight, "视线长度", "m", shown.metres},
-      {&StationChecks::d, backSight && frontSight, "视距差", "m", shown.metres},
-      {&StationChecks::sumD, sightsSoFar, "视距累积差", "m", shown.metres},
-      {&StationChecks::kbr, staffs, digital ? "读数差" : "黑红面读数差", "mm", shown.millimetres},
-      {&StationChecks::dhDiff, faces, "高差之差", "mm", shown.millimetres},
-      {&StationChecks::height, staffs && backSight && frontSight, "视线高度", "m", 2}};
+      {&StationChecks::length, backSight && frontSight, "视线长度", "m", shown.metres, false},
+      {&StationChecks::d, backSight && frontSight, "视距差", "m", shown.metres, true},
+      {&StationChecks::sumD, sightsSoFar, "视距累积差", "m", shown.metres, true},
+      {&StationChecks::kbr, staffs, digital ? "读数差" : "黑红面读数差", "mm", shown.millimetres, true},
+      {&StationChecks::dhDiff, faces, "高差之差", "mm", shown.millimetres, true},
+      {&StationChecks::height, staffs && backSight && frontSight, "视线高度", "m", 2, false}};
   std::string overNames;
   for (const Judged& j : judged) {
     const auto& check = checks.*j.check;
     if (!check || !j.ready) continue;
     const bool over = check->over();
-    v.checks.push_back({std::string(j.what) + " " + signedText(check->shown, j.decimals) + " " +
+    v.checks.push_back({std::string(j.what) + " " + (j.signedValue ? signedText(check->shown, j.decimals) : fixedText(check->shown, j.decimals)) + " " +
                             j.unit + " " + (over ? kOverLimit : kWithinLimit),
                         over});
     if (over) overNames += std::string(overNames.empty() ? "" : "、") + j.what;
