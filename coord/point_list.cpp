@@ -1,0 +1,130 @@
+#include "coord/point_list.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <unordered_map>
+
+#include "coord/geodetic_angle.h"
+#include "job/text_encoding.h"
+
+namespace kestavo::coord {
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+std::string_view trimmedField(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+  return s;
+}
+
+std::vector<std::string_view> fieldsOf(std::string_view line) {
+  std::vector<std::string_view> out;
+  for (std::size_t start = 0;;) {
+    const std::size_t comma = line.find(',', start);
+    out.push_back(trimmedField(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start)));
+    if (comma == std::string_view::npos) return out;
+    start = comma + 1;
+  }
+}
+
+// A plain decimal number: sign, digits with at most one point, an optional
+// exponent; no inf, nan, hexadecimal or thousands separators.
+std::optional<double> metresOf(std::string_view text) {
+  if (text.starts_with('+')) text.remove_prefix(1);
+  if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return std::nullopt;
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::string columnsText(std::span<const ListColumn> columns) {
+  std::string out = "点名";
+  for (const ListColumn& c : columns) out += std::string(",") + c.name;
+  return out;
+}
+
+}  // namespace
+
+std::string placeText(int line, std::size_t column, const ListColumn& named) {
+  return "第 " + std::to_string(line) + " 行第 " + std::to_string(column) + " 列（" + named.name + "）：";
+}
+
+PointListRead readPointList(std::string_view bytes, std::span<const ListColumn> columns) {
+  if (bytes.size() > kMaxPointListBytes)
+    return {{}, "文件大于 " + std::to_string(kMaxPointListBytes / (1024 * 1024)) + " MiB，没有读入"};
+  std::string text;
+  if (bytes.starts_with(kUtf8Mark)) {
+    bytes.remove_prefix(kUtf8Mark.size());
+    if (!isUtf8(bytes)) return {{}, "文件以 UTF-8 标记开头，内容却不是 UTF-8，没有读入"};
+    text = bytes;
+  } else if (isUtf8(bytes)) {
+    text = bytes;
+  } else if (auto converted = gb18030ToUtf8(bytes)) {
+    text = std::move(*converted);
+  } else {
+    return {{}, "文件既不是 UTF-8 也不是 GB18030 编码，没有读入"};
+  }
+
+  PointListRead out;
+  std::unordered_map<std::string, int> lineOfName;
+  bool firstLine = true;
+  int lineNumber = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line = trimmedField(std::string_view(text).substr(start, end - start));
+    start = end + 1;
+    ++lineNumber;
+    if (line.empty() || line.starts_with('#')) continue;
+    const auto fields = fieldsOf(line);
+    const bool header = firstLine;
+    firstLine = false;
+    if (fields.size() != columns.size() + 1)
+      return {{}, "第 " + std::to_string(lineNumber) + " 行：应有 " + std::to_string(columns.size() + 1) + " 列（" +
+                      columnsText(columns) + "），这一行有 " + std::to_string(fields.size()) + " 列"};
+    ListedPoint point;
+    point.name = std::string(fields[0]);
+    point.line = lineNumber;
+    std::string problem;
+    std::size_t unread = 0;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      const std::string_view field = fields[i + 1];
+      std::optional<double> value;
+      std::string why;
+      if (columns[i].kind == ValueKind::Angle) {
+        const AngleRead angle = packedDegrees(field);
+        value = angle.degrees;
+        why = angle.problem;
+      } else {
+        value = metresOf(field);
+        if (!value) why = "“" + std::string(field) + "”不是数";
+      }
+      if (!value) {
+        ++unread;
+        if (problem.empty()) problem = placeText(lineNumber, i + 2, columns[i]) + (field.empty() ? "没有值" : why);
+        continue;
+      }
+      point.values.push_back(*value);
+      point.typed.emplace_back(field);
+    }
+    // The column names a spreadsheet writes above its values.
+    if (header && unread == columns.size()) continue;
+    if (!problem.empty()) return {{}, problem};
+    if (point.name.empty()) return {{}, "第 " + std::to_string(lineNumber) + " 行：没有点名"};
+    const auto [known, added] = lineOfName.emplace(point.name, lineNumber);
+    if (!added)
+      return {{}, "第 " + std::to_string(lineNumber) + " 行：点名“" + point.name + "”在第 " +
+                      std::to_string(known->second) + " 行已有"};
+    if (out.points.size() >= kMaxListedPoints)
+      return {{}, "点多于 " + std::to_string(kMaxListedPoints) + " 个，没有读入"};
+    out.points.push_back(std::move(point));
+  }
+  if (out.points.empty()) return {{}, "文件中没有点（每行应为 " + columnsText(columns) + "）"};
+  return out;
+}
+
+}  // namespace kestavo::coord
