@@ -6,6 +6,7 @@ add_library(kestavo_coord STATIC
   coord/ellipsoids.cpp
   coord/gauss_kruger.cpp
   coord/grid_system.cpp
+  coord/grid_detail.cpp
   coord/geodetic_angle.cpp
   coord/point_list.cpp
   coord/grid_tasks.cpp

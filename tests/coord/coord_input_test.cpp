@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "coord/four_parameters.h"
+#include "coord/grid_detail.h"
 #include "coord/geodetic_angle.h"
 #include "coord/grid_tasks.h"
 #include "coord/point_list.h"
@@ -126,6 +127,34 @@ TEST(GridTasks, PointsOutsideWhatTheProjectionServesRefusedWithTheirPlace) {
   const GridTask wrongZone =
       projectInverse(listOf("A,3404079.3582,39528680.0889\n", kGridColumns).points, system, projection);
   EXPECT_NE(wrongZone.problem.find("的带号是 39，不是所给的 38"), std::string::npos) << wrongZone.problem;
+}
+
+TEST(GridDetail, NamesTheSystemAmongOtherWords) {
+  const struct {
+    const char* detail;
+    const char* ellipsoid;  // nullptr: no system
+    double meridian, height;
+    int prefix;
+  } cases[] = {
+      {"CGCS2000 L0=117 H=500", "cgcs2000", 117, 500, 0},
+      {"1980 西安坐标系，L0=114.30，H=1200m，prefix=38", "xian80", 114.5, 1200, 38},
+      {"北京54；l0=-75.1530", "beijing54", -(75 + 15.0 / 60 + 30.0 / 3600), 0, 0},
+      {"L0=120", "cgcs2000", 120, 0, 0},
+      {"某市独立坐标系", nullptr, 0, 0, 0},
+      {"WGS84 H=300", nullptr, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const GridDetailRead read = gridFromDetail(c.detail);
+    EXPECT_EQ(read.problem, "") << c.detail;
+    ASSERT_EQ(read.system.has_value(), c.ellipsoid != nullptr) << c.detail;
+    if (!c.ellipsoid) continue;
+    EXPECT_STREQ(read.system->ellipsoid.key, c.ellipsoid) << c.detail;
+    EXPECT_NEAR(read.system->centralMeridian, c.meridian, 1e-12) << c.detail;
+    EXPECT_EQ(read.system->projectionHeight, c.height) << c.detail;
+    EXPECT_EQ(read.system->zonePrefix, c.prefix) << c.detail;
+  }
+  for (const char* bad : {"L0=117.60", "L0=east", "L0=190", "L0=117 H=high", "L0=117 prefix=0"})
+    EXPECT_NE(gridFromDetail(bad).problem, "") << bad;
 }
 
 }  // namespace
