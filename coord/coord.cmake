@@ -4,6 +4,7 @@
 # natively PROJ and kestavo-coord.
 add_library(kestavo_coord STATIC
   coord/ellipsoids.cpp
+  coord/decimal_text.cpp
   coord/gauss_kruger.cpp
   coord/grid_system.cpp
   coord/grid_detail.cpp

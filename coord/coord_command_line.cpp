@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "coord/decimal_text.h"
 #include "coord/geodetic_angle.h"
 #include "report/report_format.h"
 
@@ -51,14 +52,7 @@ std::string meridianOf(const CommandLine& line, const std::string& meridianOptio
 
 }  // namespace
 
-std::optional<double> numberOption(std::string_view text) {
-  if (text.starts_with('+')) text.remove_prefix(1);
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-    return std::nullopt;
-  return value;
-}
+std::optional<double> numberOption(std::string_view text) { return plainDecimal(text); }
 
 std::optional<int> wholeOption(std::string_view text) {
   int value = 0;

@@ -1,8 +1,8 @@
 #include "coord/geodetic_angle.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "coord/decimal_text.h"
 #include "job/angle_forms.h"
 
 namespace kestavo::coord {
@@ -20,9 +20,10 @@ std::string_view trimmedAngle(std::string_view s) {
   return s;
 }
 
+// Digits already checked as digits, as a whole number.
 double wholeNumber(std::string_view digits) {
   double value = 0;
-  std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  for (char c : digits) value = value * 10 + (c - '0');
   return value;
 }
 
@@ -53,8 +54,7 @@ AngleRead packedDegrees(std::string_view typed) {
   // The seconds with their decimals as one decimal number: "25" "44250"
   // reads as 25.44250.
   const std::string secondsText = fraction.substr(2, 2) + "." + fraction.substr(4) + "0";
-  double seconds = 0;
-  std::from_chars(secondsText.data(), secondsText.data() + secondsText.size(), seconds);
+  const double seconds = plainDecimal(secondsText).value_or(0);
   return {sign * (wholeNumber(whole) + minutes / 60 + seconds / 3600), ""};
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "coord/decimal_text.h"
 #include "coord/geodetic_angle.h"
 
 namespace kestavo::coord {
@@ -12,6 +13,8 @@ namespace {
 
 // What separates the detail's words: blanks and commas, half and full width.
 constexpr std::string_view kSeparators[] = {" ", "\t", ",", ";", "，", "；", "、", "\u3000"};
+
+constexpr int kHighestZone = 120;  // of the 3° zones
 
 std::vector<std::string_view> wordsOf(std::string_view text) {
   std::vector<std::string_view> words;
@@ -52,13 +55,8 @@ std::optional<Ellipsoid> ellipsoidOf(std::string_view word) {
 }
 
 std::optional<double> heightOf(std::string_view text) {
-  if (text.starts_with('+')) text.remove_prefix(1);
   if (text.ends_with('m')) text.remove_suffix(1);
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-    return std::nullopt;
-  return value;
+  return plainDecimal(text);
 }
 
 }  // namespace
@@ -88,7 +86,7 @@ GridDetailRead gridFromDetail(std::string_view detail) {
     } else if (key == "prefix") {
       int zone = 0;
       const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), zone);
-      if (error != std::errc() || end != value.data() + value.size() || zone < 1 || zone > 120)
+      if (error != std::errc() || end != value.data() + value.size() || zone < 1 || zone > kHighestZone)
         return {std::nullopt, "#grid= 的带号 prefix=" + std::string(value) + " 无法读出"};
       system.zonePrefix = zone;
     }

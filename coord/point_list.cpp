@@ -1,10 +1,10 @@
 #include "coord/point_list.h"
 
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
 
+#include "coord/decimal_text.h"
 #include "coord/geodetic_angle.h"
 #include "job/text_encoding.h"
 
@@ -28,17 +28,6 @@ std::vector<std::string_view> fieldsOf(std::string_view line) {
     if (comma == std::string_view::npos) return out;
     start = comma + 1;
   }
-}
-
-// A plain decimal number: sign, digits with at most one point, an optional
-// exponent; no inf, nan, hexadecimal or thousands separators.
-std::optional<double> metresOf(std::string_view text) {
-  if (text.starts_with('+')) text.remove_prefix(1);
-  if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string_view::npos) return std::nullopt;
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
 }
 
 std::string columnsText(std::span<const ListColumn> columns) {
@@ -100,7 +89,7 @@ PointListRead readPointList(std::string_view bytes, std::span<const ListColumn> 
         value = angle.degrees;
         why = angle.problem;
       } else {
-        value = metresOf(field);
+        value = plainDecimal(field);
         if (!value) why = "“" + std::string(field) + "”不是数";
       }
       if (!value) {

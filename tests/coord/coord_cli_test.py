@@ -16,6 +16,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+from concurrent.futures import ThreadPoolExecutor
 
 import numpy
 from pyproj import CRS, Transformer
@@ -114,43 +115,63 @@ class GaussAgainstProj(unittest.TestCase):
     def test_sixty_points_every_ellipsoid_zone_width_and_prefix(self):
         # Every zone the points fall in, on every ellipsoid in both widths;
         # the zone number in front of Y in every other zone, so that each
-        # ellipsoid and width is run with and without it.
+        # ellipsoid and width is run with and without it. The runs side by
+        # side, as many as there are cores.
         points = china(60, 41)
+        cases = []
         for key in ELLIPSOIDS:
             for width in (3, 6):
                 zones = {}
                 for name, b, l in points:
                     zones.setdefault(zone_of(l, width), []).append((name, b, l))
                 for i, (zone, members) in enumerate(sorted(zones.items())):
-                    prefixed = i % 2 == 1
-                    with self.subTest(ellipsoid=key, width=width, zone=zone, prefixed=prefixed):
-                        self.check_zone(key, width, zone, prefixed, members)
+                    cases.append((key, width, zone, i % 2 == 1, members))
+        with ThreadPoolExecutor(os.cpu_count()) as pool:
+            forward = list(pool.map(lambda c: run(["gauss", *self.system(*c[:4])], self.geographic(c[4])), cases))
+            expected = [self.expected(*c) for c in cases]
+            inverse = list(pool.map(lambda c, e: run(["gauss", "--inverse", *self.system(*c[:4])], self.grid(e)),
+                                    cases, expected))
+        for case, there, here, grid in zip(cases, forward, inverse, expected):
+            with self.subTest(ellipsoid=case[0], width=case[1], zone=case[2], prefixed=case[3]):
+                self.check_zone(case, there, here, grid)
 
-    def check_zone(self, key, width, zone, prefixed, members):
-        system = ["--ellipsoid", key, "--zone", str(zone), "--zone-width", str(width)]
-        if prefixed:
-            system += ["--zone-prefix", str(zone)]
+    @staticmethod
+    def system(key, width, zone, prefixed):
+        return ["--ellipsoid", key, "--zone", str(zone), "--zone-width", str(width)] + (
+            ["--zone-prefix", str(zone)] if prefixed else [])
+
+    @staticmethod
+    def geographic(members):
+        return "name,B,L\n" + "".join(f"{n},{packed(b)},{packed(l)}\n" for n, b, l in members)
+
+    @staticmethod
+    def grid(expected):
+        """The points as PROJ projects them, written to 0.1 mm."""
+        return "".join(f"{n},{x:.4f},{y:.4f}\n" for n, (x, y) in expected.items())
+
+    @staticmethod
+    def expected(key, width, zone, prefixed, members):
         proj = pyproj_system(key, zone, width, prefixed)
-        text = "name,B,L\n" + "".join(f"{n},{packed(b)},{packed(l)}\n" for n, b, l in members)
-        status, out, err = run(["gauss", *system], text)
+        return {name: proj.transform(unpacked(packed(l)), unpacked(packed(b)))[::-1] for name, b, l in members}
+
+    def check_zone(self, case, forward, inverse, expected):
+        key, width, zone, prefixed, members = case
+        status, out, err = forward
         self.assertEqual(status, 0, err)
         rows = table(out)
         self.assertEqual(rows[0], ["name", "X", "Y"])
-        expected = {}
-        for (name, b, l), row in zip(members, rows[1:]):
-            e, n = proj.transform(unpacked(packed(l)), unpacked(packed(b)))
-            expected[name] = (n, e)
+        for (name, (n, e)), row in zip(expected.items(), rows[1:]):
             self.assertEqual(row[0], name)
             self.assertLessEqual(abs(float(row[1]) - n), FORWARD_TOLERANCE, (name, row, n))
             self.assertLessEqual(abs(float(row[2]) - e), FORWARD_TOLERANCE, (name, row, e))
-        # Back from the grid coordinates as written to 0.1 mm.
-        grid = "".join(f"{n},{x:.4f},{y:.4f}\n" for n, (x, y) in expected.items())
-        status, out, err = run(["gauss", "--inverse", *system], grid)
+        status, out, err = inverse
         self.assertEqual(status, 0, err)
         rows = table(out)
         self.assertEqual(rows[0], ["name", "B", "L"])
+        proj = pyproj_system(key, zone, width, prefixed)
         for (name, (x, y)), row in zip(expected.items(), rows[1:]):
             l, b = proj.transform(float(f"{y:.4f}"), float(f"{x:.4f}"), direction="INVERSE")
+            self.assertEqual(row[0], name)
             self.assertLessEqual(abs(unpacked(row[1]) - b) * 3600, INVERSE_TOLERANCE, (name, row, b))
             self.assertLessEqual(abs(unpacked(row[2]) - l) * 3600, INVERSE_TOLERANCE, (name, row, l))
 
