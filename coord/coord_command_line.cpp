@@ -33,7 +33,7 @@ std::string meridianOf(const CommandLine& line, const std::string& meridianOptio
   if (line.has(meridianOption) == line.has(zoneOption))
     return "请给出 " + meridianOption + " 或 " + zoneOption + "（二者之一）。";
   if (line.has(meridianOption)) {
-    const AngleRead read = packedDegrees(line.value(meridianOption));
+    const AngleRead read = meridianDegrees(line.value(meridianOption));
     if (!read.degrees) return meridianOption + "：" + read.problem + "。";
     if (std::abs(*read.degrees) > 180) return meridianOption + " 超出 ±180°。";
     meridian = *read.degrees;

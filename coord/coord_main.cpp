@@ -49,7 +49,7 @@ int usage(const std::string& why) {
             << "                    [--format csv|text|html|pdf] [-o 文件] 点文件\n"
             << "      kestavo-coord fit4 [--apply 点文件] [--format csv|text|html|pdf] [-o 文件] 公共点文件\n"
             << "      kestavo-coord fit4 --dx 米 --dy 米 --rotation 秒 --scale ppm --apply 点文件 [--format …] [-o 文件]\n"
-            << "点文件：name,B,L 或 name,X,Y；公共点文件：name,x,y,X,Y。B、L、经度为 DDD.MMSSsssss。\n";
+            << "点文件：name,B,L 或 name,X,Y；公共点文件：name,x,y,X,Y。B、L 为 DDD.MMSSsssss，中央子午线为度（117.5 或 117°30′）。\n";
   return kBadUsage;
 }
 

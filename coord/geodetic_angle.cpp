@@ -58,6 +58,11 @@ AngleRead packedDegrees(std::string_view typed) {
   return {sign * (wholeNumber(whole) + minutes / 60 + seconds / 3600), ""};
 }
 
+AngleRead meridianDegrees(std::string_view typed) {
+  if (const auto decimal = plainDecimal(trimmedAngle(typed))) return {decimal, ""};
+  return packedDegrees(typed);
+}
+
 std::string packedText(double degrees, int secondDecimals) {
   long long perSecond = 1;
   for (int i = 0; i < secondDecimals; ++i) perSecond *= 10;

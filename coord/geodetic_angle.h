@@ -16,6 +16,11 @@ struct AngleRead {
 
 AngleRead packedDegrees(std::string_view typed);
 
+// A central meridian as the options and #grid= give it: decimal degrees
+// (117.5), as such a value is usually written, or a field book's marked
+// forms (117°30′); never packed, where 117.30 would read as 117.5°.
+AngleRead meridianDegrees(std::string_view typed);
+
 // Decimal degrees as packed text, the seconds to `secondDecimals` places,
 // rounded once on the whole number of units so that 59.999996″ never
 // shows as 60″: packedText(30.757067916…, 5) is "30.452544250".

@@ -74,7 +74,7 @@ GridDetailRead gridFromDetail(std::string_view detail) {
     const std::string key = lowered(word.substr(0, equals));
     const std::string_view value = word.substr(equals + 1);
     if (key == "l0") {
-      const AngleRead read = packedDegrees(value);
+      const AngleRead read = meridianDegrees(value);
       if (!read.degrees || std::abs(*read.degrees) > 180)
         return {std::nullopt, "#grid= 的中央子午线 L0=" + std::string(value) + " 无法读出"};
       system.centralMeridian = *read.degrees;

@@ -3,8 +3,8 @@
 // state and for distances to be reduced onto: the ellipsoid, the central
 // meridian and the projection surface, written among any other words as
 //   #grid=CGCS2000 L0=117 H=500
-//   #grid=1980 西安坐标系，L0=114.30，H=1200，prefix=38
-// (an ellipsoid's key or name, L0= packed like a longitude, H= in metres,
+//   #grid=1980 西安坐标系，L0=114.5，H=1200，prefix=38
+// (an ellipsoid's key or name, L0= in degrees or 114°30′, H= in metres,
 // prefix= the zone number in front of Y). A #grid= without L0= is free
 // text, as it always was: it names no system.
 #include <optional>

@@ -7,6 +7,7 @@
 namespace kestavo::coord {
 namespace {
 
+constexpr double kMostZoneDigits = 1000;
 constexpr double kQuarterMeridianLimit = 10002000;  // m: no |X| on any ellipsoid is longer than its quarter meridian
 
 
@@ -31,14 +32,17 @@ std::string gridProblem(const ListedPoint& p, const GridSystem& s) {
   const double x = p.values[0], written = p.values[1];
   if (std::abs(x) > kQuarterMeridianLimit)
     return placeText(p.line, 2, kGridColumns[0]) + "X = " + p.typed[0] + " m 比赤道到极点还远";
-  const long long prefix = static_cast<long long>(std::floor(written / kZonePrefixUnit));
-  if (s.zonePrefix != 0 && prefix != s.zonePrefix)
+  // Zone numbers have three digits at most: a Y beyond them is far in any zone.
+  const double millions = std::floor(written / kZonePrefixUnit);
+  const long long prefix = std::abs(millions) < kMostZoneDigits ? static_cast<long long>(millions) : -1;
+  if (s.zonePrefix != 0 && prefix != s.zonePrefix && prefix >= 0)
     return placeText(p.line, 3, kGridColumns[1]) + "Y = " + p.typed[1] + " 的带号是 " + std::to_string(prefix) +
            "，不是所给的 " + std::to_string(s.zonePrefix);
   const double y = s.yFromWritten(written);
   if (std::abs(y) > kFarthestEasting) {
-    std::string why = placeText(p.line, 3, kGridColumns[1]) + "Y = " + p.typed[1] + " m 离中央子午线 " +
-                      fixedText(std::abs(y) / 1000, 3) + " km，超出投影带";
+    std::string why = placeText(p.line, 3, kGridColumns[1]) + "Y = " + p.typed[1] + " m 离中央子午线" +
+                      (std::abs(y) < kQuarterMeridianLimit ? " " + fixedText(std::abs(y) / 1000, 3) + " km" : "很远") +
+                      "，超出投影带";
     const double rest = written - prefix * kZonePrefixUnit - kFalseEasting;
     if (s.zonePrefix == 0 && prefix > 0 && std::abs(rest) <= kFarthestEasting)
       why += "；它似乎带有带号 " + std::to_string(prefix) + "，请给出带号（--zone-prefix " + std::to_string(prefix) + "）";

@@ -203,17 +203,19 @@ class GaussAgainstProj(unittest.TestCase):
                         self.assertLessEqual(abs(bb - b) * 3600, INVERSE_TOLERANCE, (key, width, b, l))
                         self.assertLessEqual(abs(ll - l) * 3600, INVERSE_TOLERANCE, (key, width, b, l))
 
-    def test_projection_surface_and_central_meridian_given_in_degrees_and_minutes(self):
+    def test_projection_surface_and_central_meridian_in_degrees_or_degrees_and_minutes(self):
         a, rf, _ = ELLIPSOIDS["cgcs2000"]
         proj = Transformer.from_pipeline(
             f"+proj=tmerc +lat_0=0 +lon_0=117.5 +k_0={1 + 1200 / 6371000!r} +x_0=500000 +y_0=0 +a={a} +rf={rf}")
-        status, out, err = run(["gauss", "--central-meridian", "117.30", "--projection-height", "1200"],
-                               "A,31.1234567,118.0512345\n")
-        self.assertEqual(status, 0, err)
         e, n = proj.transform(unpacked("118.0512345"), unpacked("31.1234567"))
-        row = table(out)[1]
-        self.assertLessEqual(abs(float(row[1]) - n), FORWARD_TOLERANCE)
-        self.assertLessEqual(abs(float(row[2]) - e), FORWARD_TOLERANCE)
+        for meridian in ("117.5", "117°30′"):
+            with self.subTest(meridian=meridian):
+                status, out, err = run(["gauss", "--central-meridian", meridian, "--projection-height", "1200"],
+                                       "A,31.1234567,118.0512345\n")
+                self.assertEqual(status, 0, err)
+                row = table(out)[1]
+                self.assertLessEqual(abs(float(row[1]) - n), FORWARD_TOLERANCE)
+                self.assertLessEqual(abs(float(row[2]) - e), FORWARD_TOLERANCE)
 
     def test_rezone_with_prefixes_in_and_out(self):
         source = CRS.from_epsg(int(EPSG["Beijing 1954 / 3-degree Gauss-Kruger zone 39"]))

@@ -110,6 +110,8 @@ TEST(GridTasks, PointsOutsideWhatTheProjectionServesRefusedWithTheirPlace) {
       {"A,3404079.3582,39528680.0889\n", true, "第 1 行第 3 列（Y）：Y = 39528680.0889 m 离中央子午线"},
       {"A,12000000,500000\n", true, "第 1 行第 2 列（X）：X = 12000000 m 比赤道到极点还远"},
       {"A,300000,1190000\n", true, "第 1 行第 3 列（Y）：离中央子午线 6."},
+      {"A,300000,1e300\n", true, "第 1 行第 3 列（Y）：Y = 1e300 m 离中央子午线"},
+      {"A,300000,-1e300\n", true, "第 1 行第 3 列（Y）：Y = -1e300 m 离中央子午线"},
   };
   for (const auto& c : cases) {
     const PointListRead read = listOf(c.text, c.inverse ? kGridColumns : kGeographicColumns);
@@ -137,8 +139,9 @@ TEST(GridDetail, NamesTheSystemAmongOtherWords) {
     int prefix;
   } cases[] = {
       {"CGCS2000 L0=117 H=500", "cgcs2000", 117, 500, 0},
-      {"1980 西安坐标系，L0=114.30，H=1200m，prefix=38", "xian80", 114.5, 1200, 38},
-      {"北京54；l0=-75.1530", "beijing54", -(75 + 15.0 / 60 + 30.0 / 3600), 0, 0},
+      {"1980 西安坐标系，L0=114.5，H=1200m，prefix=38", "xian80", 114.5, 1200, 38},
+      {"北京54；l0=-75°15′30″", "beijing54", -(75 + 15.0 / 60 + 30.0 / 3600), 0, 0},
+      {"CGCS2000 L0=117.30", "cgcs2000", 117.3, 0, 0},
       {"L0=120", "cgcs2000", 120, 0, 0},
       {"某市独立坐标系", nullptr, 0, 0, 0},
       {"WGS84 H=300", nullptr, 0, 0, 0},
@@ -153,7 +156,7 @@ TEST(GridDetail, NamesTheSystemAmongOtherWords) {
     EXPECT_EQ(read.system->projectionHeight, c.height) << c.detail;
     EXPECT_EQ(read.system->zonePrefix, c.prefix) << c.detail;
   }
-  for (const char* bad : {"L0=117.60", "L0=east", "L0=190", "L0=117 H=high", "L0=117 prefix=0"})
+  for (const char* bad : {"L0=117°60′", "L0=east", "L0=190", "L0=117 H=high", "L0=117 prefix=0"})
     EXPECT_NE(gridFromDetail(bad).problem, "") << bad;
 }
 
