@@ -12,6 +12,7 @@ add_library(kestavo_coord STATIC
   coord/point_list.cpp
   coord/grid_tasks.cpp
   coord/four_parameters.cpp
+  coord/seven_parameters.cpp
   coord/coord_csv.cpp
   coord/coord_sheet.cpp
 )

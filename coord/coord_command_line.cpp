@@ -24,6 +24,7 @@ const std::map<std::string, std::vector<std::string>> kTaskOptions = {
      {"--ellipsoid", "--from-central-meridian", "--from-zone", "--to-central-meridian", "--to-zone", "--zone-width",
       "--from-zone-prefix", "--to-zone-prefix", "--projection-height"}},
     {"fit4", {"--apply", "--dx", "--dy", "--rotation", "--scale"}},
+    {"fit7", {"--apply"}},
 };
 
 // The central meridian from `meridianOption` or from `zoneOption` with
@@ -65,7 +66,7 @@ std::optional<int> wholeOption(std::string_view text) {
 std::string readCommandLine(int argc, char** argv, CommandLine& line) {
   line.task = argv[1];
   const auto task = kTaskOptions.find(line.task);
-  if (task == kTaskOptions.end()) return "未知的任务“" + line.task + "”（gauss、rezone 或 fit4）。";
+  if (task == kTaskOptions.end()) return "未知的任务“" + line.task + "”（gauss、rezone、fit4 或 fit7）。";
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool mine = std::find(task->second.begin(), task->second.end(), arg) != task->second.end();

@@ -65,4 +65,33 @@ std::string fourParameterCsv(const FourParameterFit& fit) {
   return rows.take();
 }
 
+std::string sevenParameterCsv(const SevenParameterFit& fit) {
+  Rows rows;
+  const SevenParameters& t = fit.parameters;
+  const char* const axes[] = {"x", "y", "z"};
+  rows.number("dX", t.shift[0], "m");
+  rows.number("dY", t.shift[1], "m");
+  rows.number("dZ", t.shift[2], "m");
+  for (int k = 0; k < 3; ++k) rows.number(std::string("r") + axes[k], rotationSeconds({0, 0, t.rotation[k], 0}), "s");
+  rows.number("scale", t.scale * 1e6, "ppm");
+  if (fit.m0) rows.number("m0", *fit.m0 * 1000, "mm");
+  else rows.text("m0", "", "mm");
+  for (const CommonCartesianFit& p : fit.points) {
+    for (int k = 0; k < 3; ++k) rows.number("v." + p.name + "." + axes[k], p.v[k] * 1000, "mm");
+    if (p.w) rows.number("w." + p.name, *p.w, "");
+  }
+  rows.text("suspect", fit.suspect);
+  rows.text("points", std::to_string(fit.points.size()), "count");
+  rows.text("dof", std::to_string(fit.dof), "count");
+  return rows.take();
+}
+
+std::string cartesianCsv(const std::vector<NamedCartesian>& points) {
+  std::string out = std::string(kMark) + "name,X,Y,Z\r\n";
+  for (const NamedCartesian& c : points)
+    out += csvField(guardedCell(c.name)) + "," + fixedText(c.p[0], kMetreDecimals) + "," +
+           fixedText(c.p[1], kMetreDecimals) + "," + fixedText(c.p[2], kMetreDecimals) + "\r\n";
+  return out;
+}
+
 }  // namespace kestavo::coord

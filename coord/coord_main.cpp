@@ -1,7 +1,7 @@
 // kestavo-coord: the coordinate systems of a control survey. Gauss–Krüger
-// projection forward and back, a change of zone, and the four-parameter
-// similarity fitted to common points and applied; each as CSV, or as a
-// report (text, HTML, PDF) stating its systems.
+// projection forward and back, a change of zone, and the four- and
+// seven-parameter similarities fitted to common points and applied; each
+// as CSV, or as a report (text, HTML, PDF) stating its systems.
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,7 +49,8 @@ int usage(const std::string& why) {
             << "                    [--format csv|text|html|pdf] [-o 文件] 点文件\n"
             << "      kestavo-coord fit4 [--apply 点文件] [--format csv|text|html|pdf] [-o 文件] 公共点文件\n"
             << "      kestavo-coord fit4 --dx 米 --dy 米 --rotation 秒 --scale ppm --apply 点文件 [--format …] [-o 文件]\n"
-            << "点文件：name,B,L 或 name,X,Y；公共点文件：name,x,y,X,Y。B、L 为 DDD.MMSSsssss，中央子午线为度（117.5 或 117°30′）。\n";
+            << "      kestavo-coord fit7 [--apply 点文件] [--format csv|text|html|pdf] [-o 文件] 公共点文件\n"
+            << "点文件：name,B,L 或 name,X,Y；公共点文件：name,x,y,X,Y（fit7：name,X,Y,Z,X′,Y′,Z′）。B、L 为 DDD.MMSSsssss，中央子午线为度（117.5 或 117°30′）。\n";
   return kBadUsage;
 }
 
@@ -157,10 +158,41 @@ int fourParameterTask(const CommandLine& line, Format format, std::string& out) 
   return problem.empty() ? status : refuse(problem);
 }
 
+int sevenParameterTask(const CommandLine& line, Format format, std::string& out) {
+  if (line.path.empty()) return usage("缺少公共点文件。");
+  std::string bytes;
+  if (!readAll(line.path, kMaxPointListBytes, bytes)) return refuse("无法读取文件“" + line.path + "”。");
+  const PointListRead read = readPointList(bytes, kCommonCartesianColumns);
+  if (!read.problem.empty()) return refuse(baseName(line.path) + "：" + read.problem + "。");
+  const SevenParameterFit fit = fitSevenParameters(read.points);
+  if (!fit.problem.empty()) return refuse(baseName(line.path) + "：" + fit.problem + "。");
+  std::vector<NamedCartesian> before, after;
+  if (line.has("--apply")) {
+    const std::string path = line.value("--apply");
+    if (!readAll(path, kMaxPointListBytes, bytes)) return refuse("无法读取文件“" + path + "”。");
+    const PointListRead further = readPointList(bytes, kCartesianColumns);
+    if (!further.problem.empty()) return refuse(baseName(path) + "：" + further.problem + "。");
+    for (const ListedPoint& p : further.points) {
+      before.push_back({p.name, {p.values[0], p.values[1], p.values[2]}});
+      after.push_back({p.name, fit.parameters.apply(before.back().p)});
+    }
+  }
+  const int status = fit.suspect.empty() ? kDone : kDoneNeedsLook;
+  if (!fit.suspect.empty()) std::cerr << kProgram << ": 公共点“" << fit.suspect << "”可能有粗差。\n";
+  if (format == Format::Csv) {
+    out = line.has("--apply") ? cartesianCsv(after) : sevenParameterCsv(fit);
+    return status;
+  }
+  std::string problem;
+  const CoordReportHead head{baseName(line.path), "", localDateTime(), programVersion()};
+  out = render(sevenParameterSheet(head, fit, before, after), format, problem);
+  return problem.empty() ? status : refuse(problem);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return usage("缺少任务（gauss、rezone 或 fit4）。");
+  if (argc < 2) return usage("缺少任务（gauss、rezone、fit4 或 fit7）。");
   const std::string_view first = argv[1];
   if (first == "--help" || first == "-h") {
     usage("坐标系统：高斯投影正反算、换带、四参数转换；结果写到标准输出或 -o 的文件。");
@@ -183,10 +215,12 @@ int main(int argc, char** argv) {
   const std::string outPath = line.value("-o");
   if (format == Format::Pdf && outPath.empty() && isatty(STDOUT_FILENO))
     return usage("PDF 文件不写到终端，请用 -o 文件 或重定向到文件。");
-  if (line.task != "fit4" && line.path.empty()) return usage("缺少点文件。");
+  if ((line.task == "gauss" || line.task == "rezone") && line.path.empty()) return usage("缺少点文件。");
 
   std::string out;
-  const int status = line.task == "fit4" ? fourParameterTask(line, format, out) : gridTask(line, format, out);
+  const int status = line.task == "fit4"   ? fourParameterTask(line, format, out)
+                     : line.task == "fit7" ? sevenParameterTask(line, format, out)
+                                           : gridTask(line, format, out);
   if (status != kDone && status != kDoneNeedsLook) return status;
   if (outPath.empty()) {
     std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));

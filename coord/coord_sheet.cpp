@@ -151,6 +151,52 @@ Sheet fourParameterSheet(const CoordReportHead& head, const FourParameterFit* fi
   return sheet;
 }
 
+Sheet sevenParameterSheet(const CoordReportHead& head, const SevenParameterFit& fit,
+                          const std::vector<NamedCartesian>& given, const std::vector<NamedCartesian>& transformed) {
+  Sheet sheet;
+  sheet.heading = "Kestavo 七参数坐标转换成果";
+  headLines(sheet, head);
+  sheet.lines.push_back("模型：布尔莎–沃尔夫（Bursa–Wolf）七参数，坐标框架旋转约定（EPSG 9607），小角度："
+                        "X′ = ΔX + (1 + m)X + εz·Y − εy·Z，Y′ = ΔY + (1 + m)Y − εz·X + εx·Z，"
+                        "Z′ = ΔZ + (1 + m)Z + εy·X − εx·Y；X、Y、Z 为空间直角坐标。");
+  sheet.lines.push_back("参数由公共点按最小二乘求得，各坐标等权。");
+  const SevenParameters& t = fit.parameters;
+  SheetSection parameters{"转换参数", {}, {{"参数", "值", "单位"}, {}}};
+  const char* const shifts[] = {"ΔX", "ΔY", "ΔZ"};
+  const char* const turns[] = {"εx", "εy", "εz"};
+  for (int k = 0; k < 3; ++k) parameters.table.rows.push_back({shifts[k], fixedText(t.shift[k], kMetreDecimals), "m"});
+  for (int k = 0; k < 3; ++k)
+    parameters.table.rows.push_back(
+        {turns[k], fixedText(rotationSeconds({0, 0, t.rotation[k], 0}), kSecondDecimals), "″"});
+  parameters.table.rows.push_back({"m", fixedText(t.scale * 1e6, kScaleDecimals), "ppm"});
+  sheet.sections.push_back(std::move(parameters));
+
+  SheetSection residuals{"公共点残差", {}, {{"点名", "vX（mm）", "vY（mm）", "vZ（mm）", "w", "备注"}, {}}, false, true};
+  for (const CommonCartesianFit& c : fit.points)
+    residuals.table.rows.push_back({c.name, millimetres(c.v[0] * 1000), millimetres(c.v[1] * 1000),
+                                    millimetres(c.v[2] * 1000), c.w ? fixedText(*c.w, 2) : "",
+                                    c.name == fit.suspect ? "可能有粗差" : ""});
+  residuals.lines.push_back("v 为转换值减所给值。公共点 " + std::to_string(fit.points.size()) + " 个，多余观测数 " +
+                            std::to_string(fit.dof) + "；坐标中误差 m0 = √(vᵀv / (3n − 7)) = " +
+                            (fit.m0 ? fixedText(*fit.m0 * 1000, 2) + " mm" : std::string("—（没有多余观测）")) + "。");
+  residuals.lines.push_back(fit.points.size() < kFewestTestedPoints
+                                ? "公共点少于 " + std::to_string(kFewestTestedPoints) + " 个，不能检验粗差。"
+                                : fit.suspect.empty() ? "结论：没有可能有粗差的公共点。"
+                                                      : "结论：公共点“" + fit.suspect + "”可能有粗差，请检查后重算。");
+  sheet.sections.push_back(std::move(residuals));
+  if (!transformed.empty()) {
+    SheetSection applied{"转换成果", {}, {{"点名", "X（米）", "Y（米）", "Z（米）", "X′（米）", "Y′（米）", "Z′（米）"}, {}}, false, true};
+    for (std::size_t i = 0; i < transformed.size(); ++i)
+      applied.table.rows.push_back({given[i].name, metres(given[i].p[0]), metres(given[i].p[1]), metres(given[i].p[2]),
+                                    metres(transformed[i].p[0]), metres(transformed[i].p[1]),
+                                    metres(transformed[i].p[2])});
+    sheet.sections.push_back(std::move(applied));
+  }
+  sheet.sections.push_back(signOff());
+  numberSections(sheet);
+  return sheet;
+}
+
 std::string coordHtml(const Sheet& sheet) {
   return reportHtmlBegin(sheet.heading) + sheetHtml(sheet, true, {}) + reportHtmlEnd();
 }

@@ -30,6 +30,11 @@ Sheet gridSheet(const CoordReportHead& head, GridTaskKind kind, const GridTask& 
 Sheet fourParameterSheet(const CoordReportHead& head, const FourParameterFit* fit, const FourParameters& parameters,
                          const std::vector<NamedPoint>& given, const std::vector<NamedPoint>& transformed);
 
+// The seven parameters fitted to common points, and the points transformed
+// with them (none when nothing was applied).
+Sheet sevenParameterSheet(const CoordReportHead& head, const SevenParameterFit& fit,
+                          const std::vector<NamedCartesian>& given, const std::vector<NamedCartesian>& transformed);
+
 // One self-contained HTML document of the sheet.
 std::string coordHtml(const Sheet& sheet);
 

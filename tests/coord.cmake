@@ -6,6 +6,7 @@ add_executable(kestavo_coord_tests
   tests/coord/gauss_kruger_test.cpp
   tests/coord/coord_input_test.cpp
   tests/coord/four_parameters_test.cpp
+  tests/coord/seven_parameters_test.cpp
 )
 target_link_libraries(kestavo_coord_tests PRIVATE kestavo_coord GTest::gtest GTest::gtest_main)
 kestavo_unit_tests(kestavo_coord_tests)

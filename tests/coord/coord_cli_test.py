@@ -381,6 +381,75 @@ class FourParameters(unittest.TestCase):
         self.assertIn("公共点“G3”可能有粗差", report)
 
 
+def cartesian_points(off=None):
+    """Geocentric coordinates round 30° N 114° E and their images under a
+    Bursa-Wolf similarity (coordinate frame, small angles), with
+    millimetres of noise; `off` put off 0.2 m in Z′."""
+    a, rf = ELLIPSOIDS["cgcs2000"][:2]
+    f = 1 / rf
+    e2 = f * (2 - f)
+    second = math.pi / (180 * 3600)
+    shift, (ex, ey, ez), m = (-93.62, 120.55, 67.12), (1.25 * second, -2.5 * second, 0.75 * second), 3.2e-6
+    rng = random.Random(11)
+    points = []
+    for i in range(9):
+        b, l, h = math.radians(rng.uniform(29.8, 30.3)), math.radians(rng.uniform(113.8, 114.3)), rng.uniform(0, 300)
+        n = a / math.sqrt(1 - e2 * math.sin(b) ** 2)
+        X, Y, Z = (n + h) * math.cos(b) * math.cos(l), (n + h) * math.cos(b) * math.sin(l), (n * (1 - e2) + h) * math.sin(b)
+        T = [shift[0] + (1 + m) * X + ez * Y - ey * Z, shift[1] + (1 + m) * Y - ez * X + ex * Z,
+             shift[2] + (1 + m) * Z + ey * X - ex * Y]
+        T = [t + rng.gauss(0, 0.003) for t in T]
+        if off == i:
+            T[2] += 0.2
+        points.append((f"C{i + 1}", round(X, 4), round(Y, 4), round(Z, 4), *(round(t, 4) for t in T)))
+    return points
+
+
+class SevenParameters(unittest.TestCase):
+    def test_equal_to_an_independent_least_squares(self):
+        points = cartesian_points()
+        text = "name,X,Y,Z,X2,Y2,Z2\n" + "".join(",".join([p[0]] + [f"{v:.4f}" for v in p[1:]]) + "\n" for p in points)
+        status, out, err = run(["fit7", "--format", "csv"], text)
+        self.assertEqual(status, 0, err)
+        got = {r[0]: (r[1], r[2]) for r in table(out)[1:]}
+        # numpy's least squares about the first point: ΔX′, ΔY′, ΔZ′, εx, εy, εz, m.
+        x0 = numpy.array(points[0][1:4])
+        rows, values = [], []
+        for p in points:
+            X, Y, Z = numpy.array(p[1:4]) - x0
+            rows += [[1, 0, 0, 0, -Z, Y, X], [0, 1, 0, Z, 0, -X, Y], [0, 0, 1, -Y, X, 0, Z]]
+            values += list(numpy.array(p[4:7]) - numpy.array(p[1:4]))
+        A, l = numpy.array(rows), numpy.array(values)
+        u = numpy.linalg.lstsq(A, l, rcond=None)[0]
+        v = A @ u - l
+        ex, ey, ez, m = u[3:]
+        X0, Y0, Z0 = x0
+        shift = [u[0] - (m * X0 + ez * Y0 - ey * Z0), u[1] - (m * Y0 - ez * X0 + ex * Z0),
+                 u[2] - (m * Z0 + ey * X0 - ex * Y0)]
+        for key, value in zip(("dX", "dY", "dZ"), shift):
+            self.assertAlmostEqual(float(got[key][0]), value, delta=1e-4)
+        seconds = 180 * 3600 / math.pi
+        for key, value in zip(("rx", "ry", "rz"), (ex, ey, ez)):
+            self.assertAlmostEqual(float(got[key][0]), value * seconds, delta=1e-6)
+            self.assertEqual(got[key][1], "s")
+        self.assertAlmostEqual(float(got["scale"][0]), m * 1e6, delta=1e-6)
+        self.assertAlmostEqual(float(got["m0"][0]), math.sqrt(v @ v / (len(values) - 7)) * 1000, delta=1e-4)
+        for i, p in enumerate(points):
+            for k, axis in enumerate("xyz"):
+                self.assertAlmostEqual(float(got[f"v.{p[0]}.{axis}"][0]), v[3 * i + k] * 1000, delta=1e-3)
+        self.assertEqual(got["suspect"][0], "")
+        self.assertEqual(got["dof"][0], "20")
+
+    def test_point_put_off_named_and_exit_3(self):
+        for off in range(9):
+            with self.subTest(off=off):
+                points = cartesian_points(off)
+                text = "".join(",".join([p[0]] + [f"{v:.4f}" for v in p[1:]]) + "\n" for p in points)
+                status, out, err = run(["fit7", "--format", "csv"], text)
+                self.assertEqual(status, 3, err)
+                self.assertEqual({r[0]: r[1] for r in table(out)[1:]}["suspect"], f"C{off + 1}")
+
+
 class Refusals(unittest.TestCase):
     CASES = [
         # (arguments, point file, status, what standard error says)
@@ -400,6 +469,8 @@ class Refusals(unittest.TestCase):
         (["gauss", "--zone", "61", "--zone-width", "6"], "A,30.3,114.2\n", 2, "1 到 60"),
         (["project"], "A,30.3,114.2\n", 2, "未知的任务"),
         (["fit4", "--dx", "1", "--dy", "2"], None, 2, "四个都有"),
+        (["fit7"], "A,1,2,3,4,5,6\nB,7,8,9,10,11,12\n", 1, "公共点只有 2 个：求七参数至少要 3 个"),
+        (["fit7"], "A,1,2,3,4,5\n", 1, "第 1 行：应有 7 列"),
     ]
 
     def test_refused_with_the_place_and_nothing_written(self):
