@@ -373,6 +373,34 @@ class FourParameters(unittest.TestCase):
         X, Y = similarity((100, -50, math.radians(1), 1e-3), 3000.0, 2500.0)
         self.assertEqual(table(out)[1], ["Q1", f"{X:.4f}", f"{Y:.4f}"])
 
+    def test_published_helmert_example(self):
+        # PROJ's documentation of +proj=helmert: NAD72 to NAD83 by the 2D
+        # Helmert x=-9597.3572 y=.6112 s=0.304794780637 theta=-1.244048
+        # (coordinate frame: the frame turns, so the points turn by +θ), and
+        # its test vector in test/gie/more_builtins.gie: 2546506.957,
+        # 542256.609 -> 766563.675, 165282.277.
+        given = ["--dx", "-9597.3572", "--dy", "0.6112", "--rotation", "1.244048",
+                 "--scale", repr((0.304794780637 - 1) * 1e6)]
+        status, out, err = run(["fit4", *given, "--apply", "{points}", "--format", "csv"],
+                               files={"points": "N1,2546506.957,542256.609\n"})
+        self.assertEqual(status, 0, err)
+        name, x, y = table(out)[1]
+        self.assertLessEqual(abs(float(x) - 766563.675), 0.001)
+        self.assertLessEqual(abs(float(y) - 165282.277), 0.001)
+        # And the parameters found again from points PROJ transformed.
+        helmert = Transformer.from_pipeline(
+            "+proj=helmert +convention=coordinate_frame +x=-9597.3572 +y=.6112 +s=0.304794780637 +theta=-1.244048")
+        points = [(2546506.957, 542256.609), (2551234.5, 540111.2), (2549000.25, 548765.75), (2540876.0, 545432.5)]
+        text = "".join(f"N{i},{px},{py},{qx:.6f},{qy:.6f}\n"
+                       for i, ((px, py), (qx, qy)) in enumerate(zip(points, (helmert.transform(*p) for p in points))))
+        status, out, err = run(["fit4", "--format", "csv"], text)
+        self.assertEqual(status, 0, err)
+        got = {r[0]: float(r[1]) for r in table(out)[1:] if r[0] in ("dX", "dY", "rotation", "scale")}
+        self.assertAlmostEqual(got["dX"], -9597.3572, delta=1e-3)
+        self.assertAlmostEqual(got["dY"], 0.6112, delta=1e-3)
+        self.assertAlmostEqual(got["rotation"], 1.244048, delta=1e-4)
+        self.assertAlmostEqual(got["scale"], (0.304794780637 - 1) * 1e6, delta=1e-3)
+
     def test_report_names_the_suspect(self):
         status, out, err = run(["fit4", "--format", "text"], common_text(common_points(8, 2)))
         self.assertEqual(status, 3, err)
