@@ -8,6 +8,7 @@
 #include <cmath>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,23 @@ int refuse(const std::string& why) {
   return kUnusable;
 }
 
+// The point list in `path`, its column names' line said so on standard
+// error; nullopt, refused with the line and column, when it cannot be used.
+std::optional<std::vector<ListedPoint>> pointsIn(const std::string& path, std::span<const ListColumn> columns) {
+  std::string bytes;
+  if (!readAll(path, kMaxPointListBytes, bytes)) {
+    refuse("无法读取文件“" + path + "”。");
+    return std::nullopt;
+  }
+  PointListRead read = readPointList(bytes, columns);
+  if (!read.problem.empty()) {
+    refuse(baseName(path) + "：" + read.problem + "。");
+    return std::nullopt;
+  }
+  if (!read.skipped.empty()) std::cerr << kProgram << ": " << baseName(path) << "：" << read.skipped << "\n";
+  return std::move(read.points);
+}
+
 std::string render(const Sheet& sheet, Format format, std::string& problem) {
   if (format == Format::Text) return sheetText(sheet);
   if (format == Format::Html) return coordHtml(sheet);
@@ -76,21 +94,18 @@ int gridTask(const CommandLine& line, Format format, std::string& out) {
   if (std::string why = systemOf(line, rezoning ? "--to-" : "", system); !why.empty()) return usage(why);
   if (rezoning)
     if (std::string why = systemOf(line, "--from-", from); !why.empty()) return usage(why);
-  std::string bytes;
-  if (!readAll(line.path, kMaxPointListBytes, bytes)) return refuse("无法读取文件“" + line.path + "”。");
   const bool geographic = !rezoning && !inverse;
-  const PointListRead read =
-      geographic ? readPointList(bytes, kGeographicColumns) : readPointList(bytes, kGridColumns);
-  if (!read.problem.empty()) return refuse(baseName(line.path) + "：" + read.problem + "。");
+  const auto points = geographic ? pointsIn(line.path, kGeographicColumns) : pointsIn(line.path, kGridColumns);
+  if (!points) return kUnusable;
   std::string problem;
   const ProjProjection projection(system, problem);
   if (!problem.empty()) return refuse(problem);
   std::optional<ProjProjection> fromProjection;
   if (rezoning) fromProjection.emplace(from, problem);
   if (!problem.empty()) return refuse(problem);
-  const GridTask task = rezoning  ? rezone(read.points, from, *fromProjection, system, projection)
-                        : inverse ? projectInverse(read.points, system, projection)
-                                  : projectForward(read.points, system, projection);
+  const GridTask task = rezoning  ? rezone(*points, from, *fromProjection, system, projection)
+                        : inverse ? projectInverse(*points, system, projection)
+                                  : projectForward(*points, system, projection);
   if (!task.problem.empty()) return refuse(baseName(line.path) + "：" + task.problem + "。");
   if (format == Format::Csv) {
     out = inverse ? geographicCsv(task.rows) : gridCsv(task.rows);
@@ -121,23 +136,18 @@ int fourParameterTask(const CommandLine& line, Format format, std::string& out) 
     }
     parameters = fourParametersFrom(values[0], values[1], values[2], values[3]);
   } else {
-    std::string bytes;
-    if (!readAll(line.path, kMaxPointListBytes, bytes)) return refuse("无法读取文件“" + line.path + "”。");
-    const PointListRead read = readPointList(bytes, kCommonColumns);
-    if (!read.problem.empty()) return refuse(baseName(line.path) + "：" + read.problem + "。");
-    fit = fitFourParameters(read.points);
+    const auto common = pointsIn(line.path, kCommonColumns);
+    if (!common) return kUnusable;
+    fit = fitFourParameters(*common);
     if (!fit->problem.empty()) return refuse(baseName(line.path) + "：" + fit->problem + "。");
     parameters = fit->parameters;
   }
 
   std::vector<NamedPoint> before, after;
   if (line.has("--apply")) {
-    const std::string path = line.value("--apply");
-    std::string bytes;
-    if (!readAll(path, kMaxPointListBytes, bytes)) return refuse("无法读取文件“" + path + "”。");
-    const PointListRead read = readPointList(bytes, kGridColumns);
-    if (!read.problem.empty()) return refuse(baseName(path) + "：" + read.problem + "。");
-    for (const ListedPoint& p : read.points) {
+    const auto further = pointsIn(line.value("--apply"), kGridColumns);
+    if (!further) return kUnusable;
+    for (const ListedPoint& p : *further) {
       NamedPoint moved{p.name};
       parameters.apply(p.values[0], p.values[1], moved.X, moved.Y);
       before.push_back({p.name, p.values[0], p.values[1]});
@@ -160,19 +170,15 @@ int fourParameterTask(const CommandLine& line, Format format, std::string& out) 
 
 int sevenParameterTask(const CommandLine& line, Format format, std::string& out) {
   if (line.path.empty()) return usage("缺少公共点文件。");
-  std::string bytes;
-  if (!readAll(line.path, kMaxPointListBytes, bytes)) return refuse("无法读取文件“" + line.path + "”。");
-  const PointListRead read = readPointList(bytes, kCommonCartesianColumns);
-  if (!read.problem.empty()) return refuse(baseName(line.path) + "：" + read.problem + "。");
-  const SevenParameterFit fit = fitSevenParameters(read.points);
+  const auto common = pointsIn(line.path, kCommonCartesianColumns);
+  if (!common) return kUnusable;
+  const SevenParameterFit fit = fitSevenParameters(*common);
   if (!fit.problem.empty()) return refuse(baseName(line.path) + "：" + fit.problem + "。");
   std::vector<NamedCartesian> before, after;
   if (line.has("--apply")) {
-    const std::string path = line.value("--apply");
-    if (!readAll(path, kMaxPointListBytes, bytes)) return refuse("无法读取文件“" + path + "”。");
-    const PointListRead further = readPointList(bytes, kCartesianColumns);
-    if (!further.problem.empty()) return refuse(baseName(path) + "：" + further.problem + "。");
-    for (const ListedPoint& p : further.points) {
+    const auto further = pointsIn(line.value("--apply"), kCartesianColumns);
+    if (!further) return kUnusable;
+    for (const ListedPoint& p : *further) {
       before.push_back({p.name, {p.values[0], p.values[1], p.values[2]}});
       after.push_back({p.name, fit.parameters.apply(before.back().p)});
     }

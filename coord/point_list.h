@@ -3,8 +3,9 @@
 // and its values separated by commas (name,B,L; name,X,Y;
 // name,x,y,X,Y), as a spreadsheet saves them. UTF-8 (with or without its
 // mark) or GB18030; CRLF or LF; blank lines and lines starting with #
-// skipped; a first line of column names skipped. A value that cannot be
-// read refuses the whole list, with its line and column named.
+// skipped; a first line of column names skipped (and said so). A value
+// that cannot be read refuses the whole list, with its line and column
+// named.
 #include <cstddef>
 #include <span>
 #include <string>
@@ -33,6 +34,7 @@ struct ListedPoint {
 struct PointListRead {
   std::vector<ListedPoint> points;
   std::string problem;  // empty when read
+  std::string skipped;  // the line of column names skipped, said so; or empty
 };
 
 PointListRead readPointList(std::string_view bytes, std::span<const ListColumn> columns);

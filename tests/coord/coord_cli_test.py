@@ -258,6 +258,23 @@ class GaussAgainstProj(unittest.TestCase):
         self.assertLessEqual(abs(float(x) - 1943076.2990), 0.001)
         self.assertLessEqual(abs(float(y) - 421912.7778), 0.001)
 
+    def test_names_and_header_round_trip_through_forward_and_inverse(self):
+        text = 'name,B,L\n"东,山",30.452544250,111.175835960\n=SUM(A1),31.0,112.3\n'
+        args = ["--ellipsoid", "cgcs2000", "--central-meridian", "111"]
+        status, out, err = run(["gauss", *args], text)
+        self.assertEqual(status, 0, err)
+        self.assertIn("第 1 行作为列名跳过", err)
+        with tempfile.TemporaryDirectory() as folder:
+            grid = os.path.join(folder, "grid.csv")
+            with open(grid, "wb") as f:
+                f.write(out)
+            back = subprocess.run([PROGRAM, "gauss", "--inverse", *args, grid], capture_output=True, timeout=60)
+        self.assertEqual(back.returncode, 0, back.stderr.decode())
+        rows = table(back.stdout)
+        self.assertEqual([r[0] for r in rows[1:]], ["东,山", "'=SUM(A1)"])
+        self.assertEqual(rows[1][1:], ["30.452544250", "111.175835960"])
+        self.assertEqual(rows[2][1:], ["31.000000000", "112.300000000"])
+
     def test_reports_state_the_system(self):
         text = "A,30.452544250,111.175835960\nB,31.000000000,112.300000000\n"
         args = ["gauss", "--ellipsoid", "xian80", "--zone", "37", "--zone-width", "3", "--zone-prefix", "37"]

@@ -63,6 +63,22 @@ TEST(PointList, HeaderCommentsBlankLinesAndLineEndsSkipped) {
   EXPECT_NEAR(read.points[1].values[1], 114 + 1.0 / 3, 1e-13);
 }
 
+TEST(PointList, NamesAsTheTasksWriteThemReadBack) {
+  // csvField quotes a comma and doubles a quote; guardedCell puts an
+  // apostrophe before what a spreadsheet would run as a formula.
+  const PointListRead read = listOf("\"东,山\",1,2\n\"say \"\"A\"\"\" , 3 ,4\n'=B1,5,6\n", kGridColumns);
+  ASSERT_EQ(read.problem, "");
+  ASSERT_EQ(read.points.size(), 3u);
+  EXPECT_EQ(read.points[0].name, "东,山");
+  EXPECT_EQ(read.points[1].name, "say \"A\"");
+  EXPECT_EQ(read.points[1].values[0], 3);
+  EXPECT_EQ(read.points[2].name, "=B1");
+  EXPECT_EQ(read.skipped, "");
+  EXPECT_EQ(listOf("点名,X,Y\nA,1,2\n", kGridColumns).skipped, "第 1 行作为列名跳过：点名,X,Y");
+  // Only a first line whose every value is unreadable is taken as names.
+  EXPECT_TRUE(listOf("A,abc,2\n", kGridColumns).problem.starts_with("第 1 行第 2 列（X）"));
+}
+
 TEST(PointList, GB18030NamesRead) {
   // "点一" in GB18030.
   const PointListRead read = listOf("\xB5\xE3\xD2\xBB,3404079.3582,528680.0889\n", kGridColumns);
