@@ -11,4 +11,5 @@ add_library(kestavo_record STATIC
   record/record_sheet.cpp
   record/record_command.cpp
 )
-target_link_libraries(kestavo_record PUBLIC kestavo_fieldbook kestavo_traverse kestavo_levelling kestavo_network_report)
+target_link_libraries(kestavo_record PUBLIC kestavo_fieldbook kestavo_traverse kestavo_levelling kestavo_network_report
+                                            kestavo_coord)

@@ -35,9 +35,9 @@ RecordOutput recordOutput(std::string_view bytes, const std::optional<std::strin
     return out;
   }
   std::optional<GridDistances> grid;
-  if (gridAsked && format != RecordFormat::Level) {
+  if (head && format != RecordFormat::Level) {
     grid = gridDistances(*reduced, *head, out.problem);
-    if (!grid) return out;
+    if (!out.problem.empty()) return out;
   }
   switch (format) {
     case RecordFormat::Csv: out.bytes = net::quantitiesCsv(recordQuantities(*reduced, grid ? &*grid : nullptr)); break;

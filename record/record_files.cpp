@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "coord/grid_detail.h"
 #include "job/text_encoding.h"
 #include "levelling/level_file.h"
 #include "network/placing/approximate.h"
@@ -118,12 +119,24 @@ std::vector<ReportQuantity> recordQuantities(const RecordReduction& r, const Gri
 }
 
 std::optional<GridDistances> gridDistances(const RecordReduction& r, std::string_view head, std::string& problem) {
-  if (!r.details.centralMeridianY) return std::nullopt;
   // Approximate coordinates from the distances on the projection surface:
   // y_m needs metres, not millimetres.
   const std::string first = recordNetworkFile(r, head, nullptr, problem);
   if (first.empty()) return std::nullopt;
   const net::NetworkFileRead read = net::readNetworkFile(first);
+  // The Y of the central meridian: the record's own, else that of the
+  // plane system the head's #grid= names (its false easting and zone
+  // prefix); neither: no reduction to the Gauss plane.
+  std::optional<double> meridianY = r.details.centralMeridianY;
+  if (!meridianY) {
+    const coord::GridDetailRead grid = coord::gridFromDetail(read.network->detail(net::NetworkDetail::Grid));
+    if (!grid.problem.empty()) {
+      problem = "文件头的 #grid=：" + grid.problem;
+      return std::nullopt;
+    }
+    if (grid.system) meridianY = grid.system->writtenY(0);
+  }
+  if (!meridianY) return std::nullopt;
   std::string why;
   const auto placed = net::approximateCoordinates(*read.network, why);
   if (!placed) {
@@ -135,7 +148,7 @@ std::optional<GridDistances> gridDistances(const RecordReduction& r, std::string
   for (const ReducedDistance& d : r.distances) {
     const net::PlanePoint& a = placed->points.at(d.station);
     const net::PlanePoint& b = placed->points.at(d.target);
-    const double ym = (a.y + b.y) / 2 - *r.details.centralMeridianY;
+    const double ym = (a.y + b.y) / 2 - *meridianY;
     out.ym.push_back(ym);
     out.dy.push_back(b.y - a.y);
     out.grid.push_back(toGaussPlane(d.surface.value_or(d.horizontal), ym, b.y - a.y, radius));

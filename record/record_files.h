@@ -23,8 +23,9 @@
 namespace kestavo::record {
 
 // The distances on the Gauss plane by y_m, found from the head's known
-// points and the approximate coordinates of the others; nothing where the
-// details give no central meridian.
+// points and the approximate coordinates of the others; nothing where
+// neither the record's #central_meridian_y= nor the head's #grid= gives
+// the central meridian (`problem` set only where something is wrong).
 struct GridDistances {
   std::vector<double> ym, dy, grid;  // per ReducedDistance, m
 };

@@ -274,6 +274,14 @@ class RecordTest(unittest.TestCase):
                 grid = surface * (1 + ym * ym / (2 * R_EARTH ** 2) + dy * dy / (24 * R_EARTH ** 2))
                 self.assertAlmostEqual(float(q[f"rec.{station}.{target}.surface"]), surface, delta=1e-6)
                 self.assertAlmostEqual(float(q[f"rec.{station}.{target}.grid"]), grid, delta=1e-6)
+        # The zone from the head's plane system (#grid= with its prefix)
+        # in place of the record's detail: the same distances.
+        grid_head = self.write("grid-head.txt", "#grid=CGCS2000 L0=117 prefix=39\r\n1.0,2,2\r\n" + "".join(
+            f"{n},{x},{y}\r\n" for n, (x, y, _) in KNOWN.items()))
+        again = quantities(self.record(rows, details[:2], "--head", grid_head).stdout)
+        for key, value in q.items():
+            if key.endswith(".grid"):
+                self.assertAlmostEqual(float(again[key]), float(value), delta=1e-9, msg=key)
         # Without a known height to carry, the surface's H_m is unknown: refused.
         done = self.record(rows, details[:1])
         self.assertEqual(done.returncode, 1)
