@@ -156,6 +156,12 @@ class LevelCli(unittest.TestCase):
             self.assertIn("用法", err, args)
         self.assertEqual(run([])[0], 2)
 
+    def test_help_exits_0(self):
+        for flag in ("--help", "-h"):
+            status, out, err = run([flag])
+            self.assertEqual(status, 0, err)
+            self.assertIn("用法", out.decode("utf-8") + err, flag)
+
     def test_output_file_and_formats(self):
         with tempfile.TemporaryDirectory() as folder:
             target = os.path.join(folder, "report.html")

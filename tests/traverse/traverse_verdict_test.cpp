@@ -133,6 +133,49 @@ TEST(TraverseCsv, RowsOfAConnectingRouteAndAnOpenOne) {
   EXPECT_EQ(lines[0], "导线 1 角度闭合差 25.3″ > 10.0″");
 }
 
+// K = 1/N with N = ⌊ΣD/f⌋, the integer part: an exact connecting traverse
+// whose first distance is read s mm long closes by f = s along that leg,
+// so ΣD/f is set by s. Just under 四等's 35000 the route is 超限 however
+// close; just over it, 合格. (The coordinates' rounding leaves ΣD/f within
+// 0.01 of the ratio asked for.)
+TEST(TraverseVerdict, RelativeClosureFlooredAtTheLimit) {
+  struct Case {
+    double ratio;  // ΣD/f
+    double N;
+    bool within;   // at 四等, 1/35000
+  };
+  const Case cases[] = {{34999.6, 34999, false}, {34999.05, 34999, false}, {35000.4, 35000, true},
+                        {35000.95, 35000, true}};
+  const TraverseLimits& fourth = traverseLimits(TraverseGrade::Fourth);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("ΣD/f = " + std::to_string(c.ratio));
+    testing::TraverseMaker maker(31, 0, 0);
+    testing::connectingTraverse(maker, 4, false);
+    Observation& first = maker.network.sets[0].observations.back();
+    ASSERT_EQ(first.kind, ObservationKind::Distance);
+    double others = 0;  // ΣD less the first leg, m
+    for (const ObservationSet& set : maker.network.sets)
+      for (const Observation& o : set.observations)
+        if (o.kind == ObservationKind::Distance && &o != &first) others += o.value;
+    // (D + others + s)/s = ratio, s in metres.
+    const double s = (first.value + others) / (c.ratio - 1);
+    first.value += s;
+    const TraverseCheck check = checkTraverses(maker.network);
+    ASSERT_EQ(check.closures.size(), 1u);
+    const RouteClosure& closure = check.closures[0];
+    EXPECT_NEAR(closure.f, s * 1000, 1e-4);
+    EXPECT_NEAR(closure.length * 1000 / closure.f, c.ratio, 0.01);
+    EXPECT_EQ(closure.N, c.N);
+    const RouteVerdict v = judgeRoute(closure, fourth);
+    EXPECT_TRUE(v.fbWithin);
+    EXPECT_EQ(v.kWithin, c.within);
+    EXPECT_EQ(row(traverseQuantities(check, &fourth), "check.trav.1.K").value, c.within ? "合格" : "超限");
+    const auto sections = traverseSections(maker.network, check, &fourth, nullptr);
+    EXPECT_EQ(sections.at(0).table.rows.at(0).back(), c.within ? "合格" : "超限");
+    EXPECT_EQ(sections[0].table.rows[0][13], "1/" + std::to_string(static_cast<long>(c.N)));
+  }
+}
+
 TEST(TraverseCsv, OverLimitLinesNeverReadAsEqual) {
   TraverseCheck check;
   check.network.routes.resize(2);
