@@ -109,6 +109,17 @@ TEST(NetworkSessionMarks, EachUnusableCellIsMarkedWithItsReason) {
     EXPECT_FALSE(session.calculate()) << c.text;
     EXPECT_NE(session.status().find(c.reason), std::string::npos) << session.status();
   }
+  // Beside each refusal, the forms that are used as typed: no cell marked.
+  const char* const usable[] = {
+      "2,2,0\nK1,0,0\nS\nK1,L,0\nK1,S,0.001\n",
+      "2,0,2\nK1,-1000.5,0\nS\nK1,方向,359.5959\nK1,距离,5\nK1,方位角,0\n",
+      "0.001,0,0\nK1,0,-7\nS\nK1,A,12°30′\nP,L,0\nP\nS,S,12\n",
+  };
+  for (const char* text : usable) {
+    NetworkSession session;
+    session.editText(text);
+    EXPECT_TRUE(session.marks().empty()) << text << " → “" << session.marks().front().reason << "”";
+  }
   // The cells keep what was typed, marks or not.
   NetworkSession session;
   session.editText("1,2,2\nK1,1O0,0\n");

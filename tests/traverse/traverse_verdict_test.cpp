@@ -67,6 +67,29 @@ TEST(TraverseVerdict, EveryGradeAtItsLimitAndJustPast) {
   EXPECT_FALSE(traverseGradeNamed("二等"));  // no traverse grade of that name in the table
 }
 
+// The limits the report states beside the verdicts, as GB 50026-2020
+// table 3.3.1 prints them for each grade: route length, mean side, angle
+// error, the angular closure's coefficient and the relative closure.
+TEST(TraverseVerdict, TheReportStatesEachGradesRowOfTheTable) {
+  const std::pair<TraverseGrade, const char*> rows[] = {
+      {TraverseGrade::Third, "三等导线方位角闭合差 ±3.6√n″，导线全长相对闭合差 1/55000，导线长度 14 km，平均边长约 3 km，测角中误差 1.8″"},
+      {TraverseGrade::Fourth, "四等导线方位角闭合差 ±5√n″，导线全长相对闭合差 1/35000，导线长度 9 km，平均边长约 1.5 km，测角中误差 2.5″"},
+      {TraverseGrade::FirstClass, "一级导线方位角闭合差 ±10√n″，导线全长相对闭合差 1/15000，导线长度 4 km，平均边长约 0.5 km，测角中误差 5″"},
+      {TraverseGrade::SecondClass, "二级导线方位角闭合差 ±16√n″，导线全长相对闭合差 1/10000，导线长度 2.4 km，平均边长约 0.25 km，测角中误差 8″"},
+      {TraverseGrade::ThirdClass, "三级导线方位角闭合差 ±24√n″，导线全长相对闭合差 1/5000，导线长度 1.2 km，平均边长约 0.1 km，测角中误差 12″"},
+  };
+  testing::TraverseMaker maker(2, 0, 0);
+  testing::connectingTraverse(maker, 3, false);
+  const TraverseCheck check = checkTraverses(maker.network);
+  for (const auto& [grade, stated] : rows) {
+    const auto sections = traverseSections(maker.network, check, &traverseLimits(grade), nullptr);
+    ASSERT_FALSE(sections.empty());
+    bool found = false;
+    for (const std::string& line : sections[0].lines) found = found || line.ends_with(stated);
+    EXPECT_TRUE(found) << stated;
+  }
+}
+
 TEST(TraverseVerdict, OnlyWhatWasComputedIsJudged) {
   RouteClosure open = closure(1e6, 1, 1e9);
   open.angular = open.linear = false;
