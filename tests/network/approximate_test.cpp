@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <string>
 
-#include "network/approximate.h"
-#include "network/network_file.h"
+#include "network/file/network_file.h"
 #include "network/generated_networks.h"
+#include "network/placing/approximate.h"
 
 namespace kestavo::net {
 namespace {
