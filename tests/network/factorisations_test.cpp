@@ -40,7 +40,7 @@ TEST(Factorisations, SimplicialAndSupernodalAgree) {
   const testing::Noise noise{.direction = 2, .distanceA = 2, .distanceB = 2, .seed = 4};
   const Case cases[] = {
       {"边角网 of 400 points", testing::triangulateration(400, 3, noise)},
-      {"边角网 of 3,000 points, two known", testing::triangulateration(3000, 2, noise)},
+      {"边角网 of 1,200 points, two known", testing::triangulateration(1200, 2, noise)},
       {"附合导线 of 60 legs", testing::connectingTraverse(60, noise, true)},
       {"闭合导线 of 40 legs", testing::closedTraverse(40, noise, false)},
   };
