@@ -34,9 +34,13 @@ double LeastSquaresSolution::cofactor(int i, int j) const {
 
 namespace {
 
+// `entries` is the caller's, kept from one iteration to the next: on a
+// large network it is tens of megabytes, which the system would otherwise
+// hand out and zero afresh each time.
 NormalMatrix normalMatrix(int unknowns, const std::vector<EquationRow>& rows,
-                          Eigen::VectorXd& rightSide) {
-  std::vector<Eigen::Triplet<double, int>> entries;
+                          Eigen::VectorXd& rightSide,
+                          std::vector<Eigen::Triplet<double, int>>& entries) {
+  entries.clear();
   std::size_t count = 0;
   for (const EquationRow& row : rows)
     count += row.coefficients.size() * (row.coefficients.size() + 1) / 2;
@@ -71,6 +75,7 @@ struct LeastSquaresSolver::Factorisation {
   NormalMatrix pattern;  // the normal matrix the ordering was found for (its pattern)
   bool analysed = false;
   std::vector<int> position;  // position[unknown] in the factor's order
+  std::vector<Eigen::Triplet<double, int>> entries;  // N's, as the rows give them
 };
 
 LeastSquaresSolver::LeastSquaresSolver() : factorisation_(std::make_unique<Factorisation>()) {}
@@ -82,7 +87,7 @@ std::optional<LeastSquaresSolution> LeastSquaresSolver::solve(int unknowns,
                                                               std::string& why) {
   Factorisation& f = *factorisation_;
   Eigen::VectorXd rightSide;
-  NormalMatrix normal = normalMatrix(unknowns, rows, rightSide);
+  NormalMatrix normal = normalMatrix(unknowns, rows, rightSide, f.entries);
   normal.makeCompressed();
   const Factoriser factoriser = options.factoriser != Factoriser::Fastest ? options.factoriser
                                 : rows.size() <= kPageRows                ? Factoriser::Simplicial
