@@ -11,7 +11,7 @@ add_library(kestavo_network_report STATIC
   network/network_calculation.cpp
 )
 target_link_libraries(kestavo_network_report PUBLIC kestavo_network_adjust kestavo_traverse kestavo_network_model
-                                                    kestavo_report)
+                                                    kestavo_report kestavo_coord)
 
 if(NOT EMSCRIPTEN)
   # The network's Excel workbook, through libxlsxwriter as the job's.
