@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
     return usage("Excel 和 PDF 文件不写到终端，请用 -o 文件 或重定向到文件。");
 
   std::string bytes;
-  if (!readAll(path, kMaxNetworkFileBytes, bytes)) return refuse("无法读取文件“" + path + "”。");
+  if (!readAll(path, kNetworkFileLimits.bytes, bytes)) return refuse("无法读取文件“" + path + "”。");
   NetworkFileRead read = readNetworkFile(bytes);
   if (!read.network) return refuse(baseName(path) + "：" + read.problem);
   const std::string& project = read.network->detail(NetworkDetail::Project);

@@ -112,7 +112,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_net_grid(int row, int column) {
 
 // The bytes of a chosen file, at most one past the reader's limit.
 extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_net_file(const char* bytes, int length, const char* name) {
-  if (static_cast<std::size_t>(length) > kestavo::net::kMaxNetworkFileBytes)
+  if (static_cast<std::size_t>(length) > kestavo::net::kNetworkTableLimits.bytes)
     session.tell(std::string(name) + "：文件大于 10 MiB，没有打开。");
   else
     session.open(std::string_view(bytes, static_cast<std::size_t>(length)), name, web::confirmOnPage);

@@ -28,7 +28,7 @@ NetworkWindow::NetworkWindow(const QString& keptPath, QWidget* parent)
     : QWidget(parent, Qt::Window), keptPath_(keptPath) {
   setObjectName(QStringLiteral("NetworkWindow"));
   setWindowTitle(QStringLiteral("控制网"));
-  if (auto kept = readKept(keptPath_, net::kMaxNetworkFileBytes); kept && !session_.restore(*kept))
+  if (auto kept = readKept(keptPath_, net::kNetworkTableLimits.bytes); kept && !session_.restore(*kept))
     setKeptAside(keptPath_);
   session_.setStore([this](const std::string& text) { store(text); });
   ask = [this](const std::string& question) { return askReplace(this, QStringLiteral("打开控制网"), question); };
@@ -222,10 +222,10 @@ void NetworkWindow::store(const std::string& kept) {
 
 bool NetworkWindow::openPath(const QString& path) {
   const std::string name = QFileInfo(path).fileName().toStdString();
-  const auto bytes = readKept(path, net::kMaxNetworkFileBytes);
+  const auto bytes = readKept(path, net::kNetworkTableLimits.bytes);
   std::optional<std::string> problem;
   if (!bytes) session_.tell(problem.emplace(name + "：无法读取。"));
-  else if (bytes->size() > net::kMaxNetworkFileBytes) session_.tell(problem.emplace(name + "：文件大于 10 MiB，没有打开。"));
+  else if (bytes->size() > net::kNetworkTableLimits.bytes) session_.tell(problem.emplace(name + "：文件大于 10 MiB，没有打开。"));
   else problem = session_.open(*bytes, name, ask);
   refresh();
   return !problem;

@@ -27,6 +27,9 @@ class Rows {
 std::vector<ReportQuantity> networkQuantities(const PlaneNetwork& network, const NetworkAdjustment& a,
                                               const NetworkVerdict& verdict, const NetworkAddenda& addenda) {
   std::vector<ReportQuantity> out;
+  // The counts and verdicts, eight rows a new point, three an observation.
+  constexpr std::size_t kFewRows = 16;
+  out.reserve(kFewRows + 8 * a.points.size() + 3 * a.observations.size() + addenda.rows.size());
   Rows rows(out);
   std::size_t newPoints = 0;
   for (const AdjustedPoint& p : a.points) newPoints += p.known ? 0 : 1;
@@ -76,7 +79,10 @@ std::vector<ReportQuantity> networkQuantities(const PlaneNetwork& network, const
 }
 
 std::string quantitiesCsv(const std::vector<ReportQuantity>& quantities) {
+  std::size_t size = 0;
+  for (const ReportQuantity& q : quantities) size += q.key.size() + q.value.size() + q.unit.size() + 4;
   std::string out = "\xEF\xBB\xBF";
+  out.reserve(size + 64);
   out += kNetworkCsvHeader;
   out += "\r\n";
   for (const ReportQuantity& q : quantities) {

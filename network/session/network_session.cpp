@@ -57,7 +57,7 @@ NetworkAdjustment placedOnly(const PlaneNetwork& network, const Approximation& s
 bool NetworkSession::restore(std::string_view kept) {
   results_.reset();
   std::optional<std::string> text;
-  if (kept.size() <= kMaxNetworkFileBytes) text = decodedText(kept);
+  if (kept.size() <= kNetworkTableLimits.bytes) text = decodedText(kept);
   if (!text) {
     cells_ = {};
     text_.clear();
@@ -160,7 +160,7 @@ void NetworkSession::removeObservation(int station, int row) {
 
 std::optional<std::string> NetworkSession::open(std::string_view bytes, const std::string& fileName,
                                                 const Ask& replace) {
-  const NetworkFileRead read = readNetworkFile(bytes);
+  const NetworkFileRead read = readNetworkFile(bytes, kNetworkTableLimits);
   std::optional<std::string> text;
   if (read.network) text = decodedText(bytes);
   if (!text) {
@@ -183,7 +183,7 @@ std::optional<std::string> NetworkSession::open(std::string_view bytes, const st
 }
 
 std::string NetworkSession::saveBytes() const {
-  const NetworkFileRead read = readNetworkFile(text_);
+  const NetworkFileRead read = readNetworkFile(text_, kNetworkTableLimits);
   if (read.network) return networkFileText(*read.network);
   std::string out(kByteOrderMark);
   for (char c : text_) {
@@ -200,7 +200,7 @@ std::string NetworkSession::saveName() const {
 
 void NetworkSession::saved(const std::string& where, std::size_t bytes) {
   status_ = "已保存 " + where + "（" + std::to_string(bytes) + " 字节）。";
-  const NetworkFileRead read = readNetworkFile(text_);
+  const NetworkFileRead read = readNetworkFile(text_, kNetworkTableLimits);
   if (!read.network) status_ += "文件尚不能计算：" + read.problem;
 }
 
@@ -210,7 +210,7 @@ bool NetworkSession::calculate() {
               placeText(cells_, marks_.front().place) + "：" + marks_.front().reason + "。";
     return false;
   }
-  const NetworkFileRead read = readNetworkFile(text_);
+  const NetworkFileRead read = readNetworkFile(text_, kNetworkTableLimits);
   if (!read.network) {
     status_ = "没有计算：" + read.problem;
     return false;
@@ -247,7 +247,7 @@ void NetworkSession::drawAsTyped() {
   plot_.clear();
   unplaced_.clear();
   if (cells_.empty()) return;
-  const NetworkFileRead read = readNetworkFile(text_);
+  const NetworkFileRead read = readNetworkFile(text_, kNetworkTableLimits);
   if (!read.network) {
     unplaced_ = read.problem;
     return;

@@ -545,13 +545,15 @@ class Cli(unittest.TestCase):
                 with open(previous, "rb") as f:
                     self.assertEqual(f.read(), b"previous")
                 self.assertEqual(sorted(os.listdir(self.dir.name)), ["bad.txt", "kept.csv"])
-        # Over 10 MiB: refused with the limit, unread.
+        # Over 200 MiB: refused with the limit, unread (a sparse file, so
+        # that nothing of its size is written).
         big = self.path("big.txt")
         with open(big, "wb") as f:
-            f.write(good.encode() + b"#" * (10 * 1024 * 1024))
+            f.write(good.encode())
+            f.truncate(200 * 1024 * 1024 + 1)
         result = self.run_net("--format", "csv", big)
         self.assertEqual((result.returncode, result.stdout), (1, b""))
-        self.assertIn(b"10", result.stderr)
+        self.assertIn("文件大于 200 MiB".encode(), result.stderr)
         missing = self.run_net(self.path("missing.txt"))
         self.assertEqual((missing.returncode, missing.stdout), (1, b""))
 

@@ -214,19 +214,41 @@ TEST(NetworkFile, TheSamePointTwiceWithTheSameCoordinatesIsOnePoint) {
   EXPECT_EQ(net.known.size(), 1u);
 }
 
+// Each set of limits at and one past its observation count, and one byte
+// past its size; the command's own count (2,000,000 observations, some
+// 200 MB of them in memory) through limits of the same reader cut down.
 TEST(NetworkFile, Limits) {
-  std::string big = "1,2,2\nA,0,0\nA\n";
-  big.append(kMaxNetworkFileBytes + 1 - big.size(), '\n');
-  const NetworkFileRead tooLarge = readNetworkFile(big);
-  EXPECT_FALSE(tooLarge.network);
-  EXPECT_NE(tooLarge.problem.find("10 MiB"), std::string::npos) << tooLarge.problem;
+  struct Case {
+    const char* what;
+    NetworkFileLimits limits;
+    bool countAtTheLimit;  // or at a cut-down count
+    const char* tooLarge;
+  };
+  const Case cases[] = {
+      {"the tables'", kNetworkTableLimits, true, "文件大于 10 MiB"},
+      {"the command's", kNetworkFileLimits, false, "文件大于 200 MiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string big = "1,2,2\nA,0,0\nA\n";
+    big.append(c.limits.bytes + 1 - big.size(), '\n');
+    const NetworkFileRead tooLarge = readNetworkFile(big, c.limits);
+    EXPECT_FALSE(tooLarge.network);
+    EXPECT_NE(tooLarge.problem.find(c.tooLarge), std::string::npos) << tooLarge.problem;
+    big = {};
 
-  std::string many = "1,2,2\nA,0,0\nA\n";
-  for (int i = 0; i < kMaxNetworkObservations; ++i) many += "P,S,1\n";
-  EXPECT_EQ(readOrFail(many).observationCount(), kMaxNetworkObservations);
-  const NetworkFileRead tooMany = readNetworkFile(many + "P,S,1\n");
-  EXPECT_FALSE(tooMany.network);
-  EXPECT_NE(tooMany.problem.find("100000"), std::string::npos) << tooMany.problem;
+    const NetworkFileLimits counted = c.countAtTheLimit ? c.limits : NetworkFileLimits{c.limits.bytes, 1000};
+    std::string many = "1,2,2\nA,0,0\nA\n";
+    for (int i = 0; i < counted.observations; ++i) many += "P,S,1\n";
+    const NetworkFileRead atTheLimit = readNetworkFile(many, counted);
+    ASSERT_TRUE(atTheLimit.network) << atTheLimit.problem;
+    EXPECT_EQ(atTheLimit.network->observationCount(), counted.observations);
+    const NetworkFileRead tooMany = readNetworkFile(many + "P,S,1\n", counted);
+    EXPECT_FALSE(tooMany.network);
+    EXPECT_NE(tooMany.problem.find("多于 " + std::to_string(counted.observations) + " 个"), std::string::npos)
+        << tooMany.problem;
+  }
+  EXPECT_EQ(kNetworkFileLimits.observations, 2000000);
 }
 
 void expectSameNetwork(const PlaneNetwork& a, const PlaneNetwork& b) {
