@@ -4,13 +4,14 @@
 # on the desktop only.
 add_library(kestavo_network_report STATIC
   network/network_verdict.cpp
+  network/angle_error.cpp
   network/network_csv.cpp
   network/network_sheet.cpp
   network/network_plot.cpp
   network/network_handover.cpp
   network/network_calculation.cpp
 )
-target_link_libraries(kestavo_network_report PUBLIC kestavo_network_adjust kestavo_traverse kestavo_network_model
+target_link_libraries(kestavo_network_report PUBLIC kestavo_network_adjust kestavo_adjustment kestavo_traverse kestavo_network_model
                                                     kestavo_report)
 
 if(NOT EMSCRIPTEN)

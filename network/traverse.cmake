@@ -8,5 +8,6 @@ add_library(kestavo_traverse STATIC
   network/traverse_closure.cpp
   network/traverse_table.cpp
   network/traverse_report.cpp
+  network/side_differences.cpp
 )
 target_link_libraries(kestavo_traverse PUBLIC kestavo_network_model kestavo_grade kestavo_report)
