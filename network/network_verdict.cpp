@@ -70,7 +70,7 @@ std::string suspectText(const NetworkAdjustment& adjustment) {
       // in the second is the angle's, one in the first is it reversed.
       const AdjustedObservation &first = *directions[0], &second = *directions[1];
       const double error = o == &second ? adjustment.suspectError : -adjustment.suspectError;
-      return "测站 " + o->station + " 的水平角 " + first.target + "—" + o->station + "—" + second.target + estimate +
+      return "测站 " + o->station + " 的水平角 " + first.target + "—" + o->station + "—" + second.target + " " + estimate +
              signedText(error) + residualUnit(o->kind);
     }
   }

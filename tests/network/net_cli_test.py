@@ -444,6 +444,23 @@ class Cli(unittest.TestCase):
 
     # --- refusals -------------------------------------------------------
 
+    def test_point_nothing_fixes_is_left_out_and_named(self):
+        # A station set up once with a single direction: the rest adjusted,
+        # the point and its line named in the conclusion and on standard
+        # error, exit 3.
+        good = network_text()
+        line = good.count("\r\n") + 2
+        net = self.write("lone.txt", good + "孤点\r\nK1,L,0.0000\r\n")
+        result = self.run_net("--format", "csv", net)
+        self.assertEqual(result.returncode, 3, result.stderr.decode())
+        said = f"点 孤点 无法定位，连同其观测（第 {line} 行）未参加平差"
+        self.assertIn(said, result.stderr.decode())
+        value = {k: v for k, v, _ in self.csv_rows(result.stdout)}
+        self.assertTrue(value["conclusion"].startswith("结论：" + said + "；"), value["conclusion"])
+        self.assertNotIn("X.孤点", value)
+        clean = {k: v for k, v, _ in self.csv_rows(self.run_net("--format", "csv", self.write("net.txt", good)).stdout)}
+        self.assertEqual([value[f"X.{n}"] for n in NEW], [clean[f"X.{n}"] for n in NEW])
+
     def test_unusable_files_write_nothing(self):
         good = network_text()
         lines = good.split("\r\n")
