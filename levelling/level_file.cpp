@@ -201,7 +201,10 @@ LevelFileRead Reader::read(std::string_view text) {
       }
       continue;
     }
-    const auto f = fieldsOf(raw);
+    // Full-width digits, letters and commas typed on a Chinese keyboard
+    // are read as the ASCII they stand for.
+    const std::string ascii = halfWidthForms(raw);
+    const auto f = fieldsOf(ascii);
     bool ok = true;
     if (!seenApriori) {
       ok = apriori(f, line);

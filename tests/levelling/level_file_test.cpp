@@ -1,6 +1,7 @@
 // The levelling file: what it reads, and each refusal with its line named.
 #include <gtest/gtest.h>
 
+#include "full_width.h"
 #include "levelling/level_file.h"
 
 namespace kestavo::level {
@@ -28,6 +29,27 @@ TEST(LevelFile, ReadsEncodingsCommentsDetailsAndWeights) {
   const LevelFileRead byKm = readLevelFile("2\nA,1\nA,B,1,1\n");
   ASSERT_TRUE(byKm.network);
   EXPECT_EQ(byKm.network->apriori.by, RouteSize::Kilometres);
+}
+
+TEST(LevelFile, FullWidthCharactersReadAsTheirHalfWidthTwin) {
+  const std::string file = "#project=东山ＢＭ网\n2,L\nBM1,100.5\nBM1,P1,-1.25e-1,1.2\nP1,BM2,0.5,0.8\nBM2,100.875\n";
+  const std::string twin = kestavo::testing::fullWidthTwin(file);
+  ASSERT_NE(twin.find("ＢＭ１，Ｐ１，－１．２５ｅ－１"), std::string::npos);
+  const LevelFileRead half = readLevelFile(file), full = readLevelFile(twin);
+  ASSERT_TRUE(half.network) << half.problem;
+  ASSERT_TRUE(full.network) << full.problem;
+  EXPECT_EQ(full.network->detail(NetworkDetail::Project), "东山ＢＭ网");
+  EXPECT_EQ(full.network->apriori.by, RouteSize::Kilometres);
+  ASSERT_EQ(full.network->benchmarks.size(), 2u);
+  ASSERT_EQ(full.network->lines.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(full.network->benchmarks[i].name, half.network->benchmarks[i].name);
+    EXPECT_EQ(full.network->benchmarks[i].height, half.network->benchmarks[i].height);
+    EXPECT_EQ(full.network->lines[i].from, half.network->lines[i].from);
+    EXPECT_EQ(full.network->lines[i].to, half.network->lines[i].to);
+    EXPECT_EQ(full.network->lines[i].dh, half.network->lines[i].dh);
+    EXPECT_EQ(full.network->lines[i].size, half.network->lines[i].size);
+  }
 }
 
 struct Refusal {
