@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace kestavo::net {
+namespace kestavo::adjustment {
 
 VarianceComponents estimateVarianceComponents(int unknowns, const std::vector<EquationRow>& rows,
                                               const std::vector<int>& group, int groupCount, double sigma0,
@@ -49,4 +49,4 @@ VarianceComponents estimateVarianceComponents(int unknowns, const std::vector<Eq
   return out;
 }
 
-}  // namespace kestavo::net
+}  // namespace kestavo::adjustment

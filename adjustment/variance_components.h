@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "network/least_squares.h"
+#include "adjustment/least_squares.h"
 
-namespace kestavo::net {
+namespace kestavo::adjustment {
 
 // Iterations stop once every group's factor is within this of one.
 inline constexpr double kVarianceFactorTolerance = 1e-6;
@@ -47,4 +47,4 @@ VarianceComponents estimateVarianceComponents(int unknowns, const std::vector<Eq
                                               const std::vector<int>& group, int groupCount, double sigma0,
                                               std::string& why);
 
-}  // namespace kestavo::net
+}  // namespace kestavo::adjustment

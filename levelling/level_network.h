@@ -9,13 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "network/plane_network.h"
+#include "report/project_details.h"
 #include "standard/levelling_limits.h"
 
 namespace kestavo::level {
-
-using net::NetworkDetail;
-using net::kNetworkDetailCount;
 
 // The a priori standard error: of one km of levelling (weights 1/L) or of
 // one station (weights 1/n).
@@ -40,11 +37,19 @@ struct HeightDifference {
   int number = 0;   // in the file's order, from 1 (v.i, r.i, w.i)
 };
 
+// A point that no line joins to a benchmark, beside others that are
+// joined: left out of the adjustment with its lines.
+struct UnreachablePoint {
+  std::string name;
+  std::vector<int> lines;  // the file's lines of its height differences, increasing
+};
+
 struct LevelNetwork {
   LevelApriori apriori;
   std::array<std::string, kNetworkDetailCount> details;
   std::vector<Benchmark> benchmarks;
-  std::vector<HeightDifference> lines;
+  std::vector<HeightDifference> lines;  // those joined to a benchmark: the adjusted ones
+  std::vector<UnreachablePoint> unreachable;
 
   // The points that are no benchmark, in the order of their first
   // appearance in the lines (from before to): the new points.

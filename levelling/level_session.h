@@ -15,11 +15,9 @@
 
 #include "levelling/level_network.h"
 #include "levelling/level_report.h"
-#include "network/session_results.h"
+#include "report/result_table.h"
 
 namespace kestavo::level {
-
-using net::ResultTable;
 
 // 起点, 终点, 高差 (m), 长度 (km) or 测站数.
 enum LineColumn { kFrom = 0, kTo = 1, kDh = 2, kSize = 3 };

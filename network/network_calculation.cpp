@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "network/approximate.h"
+#include "network/placing/approximate.h"
 #include "report/job_report.h"
 #include "report/report.h"
 

@@ -3,11 +3,11 @@
 # classic traverse table, and their part of the network's report.
 add_library(kestavo_traverse STATIC
   standard/traverse_limits.cpp
-  network/traverse_graph.cpp
-  network/traverse_routes.cpp
-  network/traverse_closure.cpp
-  network/traverse_table.cpp
-  network/traverse_report.cpp
-  network/side_differences.cpp
+  network/traverse/traverse_graph.cpp
+  network/traverse/traverse_routes.cpp
+  network/traverse/traverse_closure.cpp
+  network/traverse/traverse_table.cpp
+  network/traverse/traverse_report.cpp
+  network/traverse/side_differences.cpp
 )
 target_link_libraries(kestavo_traverse PUBLIC kestavo_network_model kestavo_grade kestavo_report)

@@ -20,8 +20,7 @@
 #include "app/window/network_hand_overs.h"
 #include "app/window/network_widgets.h"
 #include "levelling/level_file.h"
-#include "network/network_file.h"
-#include "network/session_cells.h"
+#include "report/project_details.h"
 
 namespace kestavo::window {
 LevelWindow::LevelWindow(const QString& keptPath, QWidget* parent)
@@ -106,12 +105,12 @@ QWidget* LevelWindow::buildTables() {
   auto* page = new QWidget(this);
   auto* detailsBox = new QGroupBox(QStringLiteral("项目信息"), page);
   auto* grid = new QGridLayout(detailsBox);
-  for (int d = 0; d < net::kNetworkDetailCount; ++d) {
-    const auto detail = static_cast<net::NetworkDetail>(d);
+  for (int d = 0; d < kNetworkDetailCount; ++d) {
+    const auto detail = static_cast<NetworkDetail>(d);
     auto* edit = new QLineEdit(detailsBox);
-    edit->setObjectName(QStringLiteral("LevelDetail_%1").arg(net::networkDetailKey(detail)));
-    edit->setAccessibleName(QString::fromUtf8(net::networkDetailLabel(detail)));
-    grid->addWidget(new QLabel(QString::fromUtf8(net::networkDetailLabel(detail)), detailsBox), d / kNetworkDetailColumns,
+    edit->setObjectName(QStringLiteral("LevelDetail_%1").arg(networkDetailKey(detail)));
+    edit->setAccessibleName(QString::fromUtf8(networkDetailLabel(detail)));
+    grid->addWidget(new QLabel(QString::fromUtf8(networkDetailLabel(detail)), detailsBox), d / kNetworkDetailColumns,
                     2 * (d % kNetworkDetailColumns));
     grid->addWidget(edit, d / kNetworkDetailColumns, 2 * (d % kNetworkDetailColumns) + 1);
     connect(edit, &QLineEdit::textEdited, this, [this, detail](const QString& text) {
@@ -178,7 +177,7 @@ QWidget* LevelWindow::buildResults() {
 
 void LevelWindow::refresh(bool text) {
   const level::LevelCells& cells = session_.cells();
-  for (int d = 0; d < net::kNetworkDetailCount; ++d) {
+  for (int d = 0; d < kNetworkDetailCount; ++d) {
     const QString value = QString::fromStdString(cells.details[d]);
     if (details_[d]->text() != value) details_[d]->setText(value);
   }

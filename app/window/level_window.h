@@ -50,7 +50,7 @@ class LevelWindow : public QWidget {
 
   level::LevelSession session_;
   QString keptPath_;
-  std::array<QLineEdit*, net::kNetworkDetailCount> details_{};
+  std::array<QLineEdit*, kNetworkDetailCount> details_{};
   std::array<QLineEdit*, 2> apriori_{};
   QTableWidget* benchmarks_ = nullptr;
   QTableWidget* lines_ = nullptr;

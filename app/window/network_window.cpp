@@ -21,7 +21,7 @@
 #include "app/window/file_writing.h"
 #include "app/window/network_hand_overs.h"
 #include "app/window/network_widgets.h"
-#include "network/network_file.h"
+#include "network/file/network_file.h"
 
 namespace kestavo::window {
 NetworkWindow::NetworkWindow(const QString& keptPath, QWidget* parent)

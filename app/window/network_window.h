@@ -7,7 +7,7 @@
 #include <array>
 #include <functional>
 
-#include "network/network_session.h"
+#include "network/session/network_session.h"
 
 class QLabel;
 class QLineEdit;

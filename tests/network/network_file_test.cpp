@@ -6,7 +6,7 @@
 #include <string>
 
 #include "full_width.h"
-#include "network/network_file.h"
+#include "network/file/network_file.h"
 
 namespace kestavo::net {
 namespace {

@@ -17,6 +17,10 @@
 namespace kestavo::net {
 namespace {
 
+using adjustment::EquationRow;
+using adjustment::estimateVarianceComponents;
+using adjustment::VarianceComponents;
+
 // Helmert's rigorous estimate, iterated: with N = Σ Nᵢ, Nᵢ = Aᵢᵀ Pᵢ Aᵢ,
 //   Σⱼ Sᵢⱼ θⱼ = vᵢᵀ Pᵢ vᵢ,
 //   Sᵢᵢ = nᵢ − 2 tr(N⁻¹Nᵢ) + tr(N⁻¹Nᵢ N⁻¹Nᵢ),  Sᵢⱼ = tr(N⁻¹Nᵢ N⁻¹Nⱼ),

@@ -1,0 +1,34 @@
+#pragma once
+// A calculation's results as the window's tables show them, with the
+// report and the files it hands on, made once when it is calculated.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "network/network_calculation.h"
+#include "report/result_table.h"
+
+namespace kestavo::net {
+
+using kestavo::ResultTable;
+
+struct NetworkResults {
+  std::string calculatedAt;  // "16:05:12"
+  std::string conclusion;    // the report's 结论 line
+  bool needsAttention = false;
+  ResultTable points;        // 点名, 类型, X, Y (m), mx, my, mp, a, b (mm), φ (°)
+  ResultTable observations;  // 序号, 测站, 照准点, 类别, 观测值, v, r, w, 检验
+  ResultTable closures;      // each traverse route: 路线, 类型, 起点, 终点, fβ, f, K, 结论
+  std::string csv;           // what kestavo-net --format csv writes
+  std::string html;          // the report
+  std::string plot;          // the drawing, SVG
+  std::shared_ptr<const CalculatedNetwork> calculated;
+};
+
+// The tables, the report and its files; `title` the network's name.
+NetworkResults networkResults(const NetworkReport& report);
+
+// The table of a traverse's CSV rows (trav.k.*, check.trav.k.*).
+ResultTable closureTable(const std::vector<ReportQuantity>& rows);
+
+}  // namespace kestavo::net
