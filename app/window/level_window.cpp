@@ -258,7 +258,7 @@ NetworkReportDialog* LevelWindow::openReport() {
 
 QString LevelWindow::status() const { return status_->text(); }
 
-void showLevelWindow(const QString& jobPath, QWidget* owner) {
+LevelWindow* showLevelWindow(const QString& jobPath, QWidget* owner) {
   static QPointer<LevelWindow> window;
   if (!window) {
     window = new LevelWindow(keptBeside(jobPath, QStringLiteral("level.txt")), owner);
@@ -267,6 +267,7 @@ void showLevelWindow(const QString& jobPath, QWidget* owner) {
   window->show();
   window->raise();
   window->activateWindow();
+  return window;
 }
 
 }  // namespace kestavo::window

@@ -66,6 +66,6 @@ class LevelWindow : public QWidget {
 
 // 水准网… from the job panel: the window over the copy kept beside the job
 // at `jobPath`, made once and raised after.
-void showLevelWindow(const QString& jobPath, QWidget* owner);
+LevelWindow* showLevelWindow(const QString& jobPath, QWidget* owner);
 
 }  // namespace kestavo::window
