@@ -1,15 +1,17 @@
 # The adjustment core every kind shares: sparse parametric least squares
 # with the selected inverse of its normal matrix, the χ² quantiles of the
-# s0 test, the tests' levels and the error ellipse. The standard library
-# and Eigen everywhere, so that the page carries the same engine as the
-# desktop; natively CHOLMOD's supernodal factorisation with METIS's
-# ordering besides (libsuitesparse-dev), the faster on large networks.
+# s0 test, the tests' levels, the error ellipse and the variance
+# components of groups of observations. The standard library and Eigen
+# everywhere, so that the page carries the same engine as the desktop;
+# natively CHOLMOD's supernodal factorisation with METIS's ordering besides
+# (libsuitesparse-dev), the faster on large networks.
 add_library(kestavo_adjustment STATIC
   adjustment/least_squares.cpp
   adjustment/selected_inverse.cpp
   adjustment/simplicial_factor.cpp
   adjustment/supernodal_or_simplicial.cpp
   adjustment/chi_square.cpp
+  adjustment/variance_components.cpp
 )
 target_include_directories(kestavo_adjustment PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(kestavo_adjustment PUBLIC Eigen3::Eigen)

@@ -209,6 +209,10 @@ int main(int argc, char** argv) {
   const NetworkVerdict& verdict = calculated->verdict;
   const NetworkAddenda& addenda = calculated->addenda;
   const NetworkReport report = calculated->report();
+  // A point left out is no detail of the report alone: whoever runs the
+  // command hears of it too.
+  for (const std::string& left : verdict.leftOut)
+    std::cerr << kProgram << ": " << baseName(path) << "：" << left << "。\n";
 
   std::string out;
   switch (format) {

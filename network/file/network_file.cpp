@@ -68,7 +68,11 @@ class Reader {
       if (end == std::string::npos) end = text.size();
       std::string_view content(text.data() + start, end - start);
       if (content.ends_with('\r')) content.remove_suffix(1);
-      take(line, content);
+      // A line typed on a Chinese keyboard may hold full-width digits,
+      // letters and commas: read as the ASCII they stand for (details keep
+      // their text as typed).
+      if (content.starts_with('#')) take(line, content);
+      else take(line, halfWidthForms(content));
       start = end + 1;
     }
     if (problem_.empty()) finish();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "full_width.h"
 #include "network/file/network_file.h"
 
 namespace kestavo::net {
@@ -83,6 +84,26 @@ TEST(NetworkFile, ReadsWhatTheEngineerTyped) {
   EXPECT_EQ(net.sets[1].observations[0].text, "43°05′07.5″");  // kept as typed
   EXPECT_EQ(net.observationCount(), 7);
   EXPECT_EQ(net.newPoints(), (std::vector<std::string>{"P1", "P2"}));
+}
+
+TEST(NetworkFile, FullWidthCharactersReadAsTheirHalfWidthTwin) {
+  // The whole file typed in full-width mode, or a single name or comma of
+  // it: the same network. Details keep their text as typed.
+  const std::string twin = kestavo::testing::fullWidthTwin(kSurveyedFile);
+  ASSERT_NE(twin, kSurveyedFile);
+  ASSERT_NE(twin.find("，"), std::string::npos);
+  const std::string halfWidth = networkFileText(readOrFail(kSurveyedFile));
+  EXPECT_EQ(networkFileText(readOrFail(twin)), halfWidth);
+  std::string oneName = kSurveyedFile, oneComma = kSurveyedFile;
+  oneName.replace(oneName.rfind("P2,A"), 2, "Ｐ２");
+  oneComma.replace(oneComma.find("P1,S"), 4, "P1，S");
+  EXPECT_EQ(networkFileText(readOrFail(oneName)), halfWidth);
+  EXPECT_EQ(networkFileText(readOrFail(oneComma)), halfWidth);
+  EXPECT_EQ(readOrFail("#observer=ＡＢ组\n" + twin).detail(NetworkDetail::Observer), "ＡＢ组");
+  // Chinese punctuation is no comma: the line is refused, naming it.
+  std::string ideographic = kSurveyedFile;
+  ideographic.replace(ideographic.find("P1,S"), 4, "P1、S");
+  EXPECT_NE(readNetworkFile(ideographic).problem.find("第 11 行"), std::string::npos);
 }
 
 TEST(NetworkFile, PackedAnglesWithAnyDigitsOfSeconds) {
