@@ -57,7 +57,7 @@ TEST(GeneratedNetworks, NoiseFreeObservationsMatchTheTruth) {
 TEST(GeneratedNetworks, NumbersAndLinesAsTheFileWritesThem) {
   GeneratedNetwork g = triangulateration(12, 2, {.direction = 1, .distanceA = 2, .distanceB = 2, .seed = 3});
   g.network.details[static_cast<int>(NetworkDetail::Project)] = "东山控制网";
-  std::istringstream file(networkFileText(g.network));
+  std::istringstream file(testing::networkFileText(g.network));
   std::vector<std::string> lines{""};  // lines[n] is line n
   for (std::string line; std::getline(file, line);) lines.push_back(line);
   EXPECT_EQ(lines[1], "1,2,2");
