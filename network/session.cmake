@@ -6,6 +6,7 @@ add_library(kestavo_network_session STATIC
   network/session_results.cpp
   network/network_session.cpp
   network/network_session_grid.cpp
+  network/table_session.cpp
 )
 target_link_libraries(kestavo_network_session PUBLIC kestavo_network_report kestavo_job)
 
@@ -13,5 +14,6 @@ target_link_libraries(kestavo_network_session PUBLIC kestavo_network_report kest
 add_library(kestavo_level_session STATIC
   levelling/level_session_cells.cpp
   levelling/level_session.cpp
+  levelling/level_session_tables.cpp
 )
 target_link_libraries(kestavo_level_session PUBLIC kestavo_levelling kestavo_network_session)
