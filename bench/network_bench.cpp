@@ -13,7 +13,7 @@
 #include <random>
 
 #include "network/generated_networks.h"
-#include "network/plane_adjustment.h"
+#include "network/model/plane_adjustment.h"
 
 namespace {
 

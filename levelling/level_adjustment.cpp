@@ -4,9 +4,9 @@
 #include <deque>
 #include <unordered_map>
 
+#include "adjustment/chi_square.h"
+#include "adjustment/least_squares.h"
 #include "geometry/units.h"
-#include "network/chi_square.h"
-#include "network/least_squares.h"
 
 namespace kestavo::level {
 namespace {
@@ -58,12 +58,12 @@ LevelAdjustment adjustLevelNetwork(const LevelNetwork& network) {
 
   // One row a line; a line between two benchmarks has no unknown and keeps
   // its misclosure as its residual, outside the solver.
-  std::vector<net::EquationRow> rows;
+  std::vector<adjustment::EquationRow> rows;
   std::vector<int> rowOf(network.lines.size(), -1);
   rows.reserve(network.lines.size());
   for (std::size_t i = 0; i < network.lines.size(); ++i) {
     const HeightDifference& d = network.lines[i];
-    net::EquationRow row;
+    adjustment::EquationRow row;
     if (const auto at = unknown.find(d.from); at != unknown.end()) row.coefficients.push_back({at->second, -1});
     if (const auto at = unknown.find(d.to); at != unknown.end()) row.coefficients.push_back({at->second, 1});
     row.misclosure = (d.dh - (start.at(d.to) - start.at(d.from))) * units::kMillimetresPerMetre;
@@ -75,7 +75,7 @@ LevelAdjustment adjustLevelNetwork(const LevelNetwork& network) {
   // Lines between benchmarks alone leave nothing to solve for.
   std::string why;
   const auto solution =
-      out.unknowns > 0 ? net::solveLeastSquares(out.unknowns, rows, {true}, why) : net::LeastSquaresSolution{};
+      out.unknowns > 0 ? adjustment::solveLeastSquares(out.unknowns, rows, {true}, why) : adjustment::LeastSquaresSolution{};
   if (!solution) {
     out.problem = "无法平差：" + why;
     return out;
@@ -97,7 +97,7 @@ LevelAdjustment adjustLevelNetwork(const LevelNetwork& network) {
     if (rowOf[i] < 0) {
       line.v = -(d.dh - (start.at(d.to) - start.at(d.from))) * units::kMillimetresPerMetre;
     } else {
-      const net::EquationRow& row = rows[rowOf[i]];
+      const adjustment::EquationRow& row = rows[rowOf[i]];
       line.v = solution->residual[rowOf[i]];
       double q = 0;
       for (const auto& [a, ca] : row.coefficients)
@@ -111,8 +111,8 @@ LevelAdjustment adjustLevelNetwork(const LevelNetwork& network) {
   if (out.dof > 0) {
     out.s0 = std::sqrt(out.vtpv / out.dof);
     const double m2 = network.apriori.m * network.apriori.m;
-    out.chi2 = {true, out.vtpv / m2, net::chiSquareQuantile(kChiSquareAlpha / 2, out.dof),
-                net::chiSquareQuantile(1 - kChiSquareAlpha / 2, out.dof), false};
+    out.chi2 = {true, out.vtpv / m2, adjustment::chiSquareQuantile(kChiSquareAlpha / 2, out.dof),
+                adjustment::chiSquareQuantile(1 - kChiSquareAlpha / 2, out.dof), false};
     out.chi2.passed = out.chi2.statistic >= out.chi2.lower && out.chi2.statistic <= out.chi2.upper;
   }
 

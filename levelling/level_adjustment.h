@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "adjustment/statistical_tests.h"
 #include "levelling/level_network.h"
 
 namespace kestavo::level {
 
-// Baarda's w-test: two-sided, α = 0.001.
-inline constexpr double kCriticalW = 3.29;
-// The χ² test of s0 against m: two-sided, α = 0.05.
-inline constexpr double kChiSquareAlpha = 0.05;
+// The tests' levels; the χ² test is of s0 against m.
+using adjustment::kChiSquareAlpha;
+using adjustment::kCriticalW;
 // Two |w| this close, relative, are one value: the lines cannot be told apart.
 inline constexpr double kTiedW = 1e-6;
 

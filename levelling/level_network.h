@@ -9,13 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "network/plane_network.h"
+#include "report/project_details.h"
 #include "standard/levelling_limits.h"
 
 namespace kestavo::level {
-
-using net::NetworkDetail;
-using net::kNetworkDetailCount;
 
 // The a priori standard error: of one km of levelling (weights 1/L) or of
 // one station (weights 1/n).

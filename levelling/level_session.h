@@ -15,15 +15,10 @@
 
 #include "levelling/level_network.h"
 #include "levelling/level_report.h"
-#include "network/session_results.h"
-#include "network/table_session.h"
+#include "report/result_table.h"
+#include "report/table_session.h"
 
 namespace kestavo::level {
-
-using net::ResultTable;
-using net::TableCell;
-using net::TableLayout;
-using net::TableRows;
 
 // 起点, 终点, 高差 (m), 长度 (km) or 测站数.
 enum LineColumn { kFrom = 0, kTo = 1, kDh = 2, kSize = 3 };
@@ -70,7 +65,7 @@ struct LevelResults {
   std::shared_ptr<const LevelReport> report;
 };
 
-class LevelSession : public net::TableSession {
+class LevelSession : public TableSession {
  public:
   // 水准网: its tables (0 the benchmarks, 1 the lines), its results (the
   // points, the lines, the routes); the drawing is the last calculation's.

@@ -2,7 +2,6 @@
 // the marks of cells that cannot be used.
 #include "entry/reply_number.h"
 #include "levelling/level_session.h"
-#include "network/network_file.h"
 
 namespace kestavo::level {
 namespace {
@@ -86,7 +85,7 @@ std::string levelCellsText(const LevelCells& cells) {
   std::string out;
   for (int d = 0; d < kNetworkDetailCount; ++d)
     if (!cells.details[d].empty())
-      out += "#" + std::string(net::networkDetailKey(static_cast<NetworkDetail>(d))) + "=" + cells.details[d] +
+      out += "#" + std::string(networkDetailKey(static_cast<NetworkDetail>(d))) + "=" + cells.details[d] +
              kLineEnd;
   if (!rowEmpty(cells.apriori))
     out += cells.apriori[1].empty() ? cells.apriori[0] + kLineEnd : rowText(cells.apriori) + kLineEnd;
@@ -109,7 +108,7 @@ LevelCells levelTextCells(std::string_view text) {
       const auto equals = line.find('=');
       if (equals == std::string_view::npos) continue;  // a comment
       for (int d = 0; d < kNetworkDetailCount; ++d)
-        if (trimmed(line.substr(1, equals - 1)) == net::networkDetailKey(static_cast<NetworkDetail>(d)))
+        if (trimmed(line.substr(1, equals - 1)) == networkDetailKey(static_cast<NetworkDetail>(d)))
           cells.details[d] = std::string(trimmed(line.substr(equals + 1)));
       continue;
     }

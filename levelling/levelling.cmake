@@ -1,5 +1,5 @@
 # Levelling networks: GB 50026's closure limits, the level network and its
-# file, the adjustment on the plane networks' sparse least squares, the
+# file, the adjustment on the shared sparse least squares, the
 # routes' closures, and the reports of kestavo-level.
 add_library(kestavo_levelling_limits STATIC standard/levelling_limits.cpp)
 target_include_directories(kestavo_levelling_limits PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
@@ -12,7 +12,7 @@ add_library(kestavo_levelling STATIC
   levelling/level_report.cpp
   levelling/level_csv.cpp
 )
-target_link_libraries(kestavo_levelling PUBLIC kestavo_levelling_limits kestavo_network_adjust kestavo_job kestavo_grade)
+target_link_libraries(kestavo_levelling PUBLIC kestavo_levelling_limits kestavo_adjustment kestavo_job kestavo_grade)
 
 # The reports: the sheet the text and HTML are laid out from, the
 # schematic drawing, the hand-over files.
@@ -23,6 +23,14 @@ target_sources(kestavo_levelling PRIVATE
   levelling/level_handover.cpp
 )
 target_link_libraries(kestavo_levelling PUBLIC kestavo_report)
+
+# The level network as the window and the page enter it.
+add_library(kestavo_level_session STATIC
+  levelling/level_session_cells.cpp
+  levelling/level_session.cpp
+  levelling/level_session_tables.cpp
+)
+target_link_libraries(kestavo_level_session PUBLIC kestavo_levelling kestavo_job)
 
 if(NOT EMSCRIPTEN)
   # The workbook, through libxlsxwriter as the job's.

@@ -1,11 +1,7 @@
-# The plane network's adjustment: sparse parametric least squares with the
-# selected inverse of its normal matrix, the χ² quantiles of the s0 test,
-# and the adjustment of a plane network with its statistics. Eigen only
-# (no CHOLMOD), so that the page carries the same engine as the desktop.
+# The plane network's adjustment: its observation equations, and the
+# adjustment with its statistics on the shared least-squares core.
 add_library(kestavo_network_adjust STATIC
-  network/least_squares.cpp
-  network/chi_square.cpp
-  network/observation_equations.cpp
-  network/plane_adjustment.cpp
+  network/model/observation_equations.cpp
+  network/model/plane_adjustment.cpp
 )
-target_link_libraries(kestavo_network_adjust PUBLIC kestavo_network_model Eigen3::Eigen)
+target_link_libraries(kestavo_network_adjust PUBLIC kestavo_network_model kestavo_adjustment)

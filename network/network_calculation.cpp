@@ -1,6 +1,6 @@
 #include "network/network_calculation.h"
 
-#include "network/approximate.h"
+#include "network/placing/approximate.h"
 #include "report/job_report.h"
 #include "report/report.h"
 

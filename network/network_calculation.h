@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "network/network_sheet.h"
+#include "network/report/network_sheet.h"
 
 namespace kestavo::net {
 

@@ -3,11 +3,11 @@
 # The report's content builds everywhere, the page included; the workbook
 # on the desktop only.
 add_library(kestavo_network_report STATIC
-  network/network_verdict.cpp
-  network/network_csv.cpp
-  network/network_sheet.cpp
-  network/network_plot.cpp
-  network/network_handover.cpp
+  network/report/network_verdict.cpp
+  network/report/network_csv.cpp
+  network/report/network_sheet.cpp
+  network/report/network_plot.cpp
+  network/report/network_handover.cpp
   network/network_calculation.cpp
 )
 target_link_libraries(kestavo_network_report PUBLIC kestavo_network_adjust kestavo_traverse kestavo_network_model
@@ -15,7 +15,7 @@ target_link_libraries(kestavo_network_report PUBLIC kestavo_network_adjust kesta
 
 if(NOT EMSCRIPTEN)
   # The network's Excel workbook, through libxlsxwriter as the job's.
-  add_library(kestavo_network_xlsx STATIC network/network_handover_xlsx.cpp)
+  add_library(kestavo_network_xlsx STATIC network/report/network_handover_xlsx.cpp)
   target_include_directories(kestavo_network_xlsx PRIVATE ${XLSXWRITER_INCLUDE})
   target_link_libraries(kestavo_network_xlsx PUBLIC kestavo_network_report PRIVATE ${XLSXWRITER_LIBRARY})
 endif()

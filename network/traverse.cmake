@@ -3,10 +3,10 @@
 # classic traverse table, and their part of the network's report.
 add_library(kestavo_traverse STATIC
   standard/traverse_limits.cpp
-  network/traverse_graph.cpp
-  network/traverse_routes.cpp
-  network/traverse_closure.cpp
-  network/traverse_table.cpp
-  network/traverse_report.cpp
+  network/traverse/traverse_graph.cpp
+  network/traverse/traverse_routes.cpp
+  network/traverse/traverse_closure.cpp
+  network/traverse/traverse_table.cpp
+  network/traverse/traverse_report.cpp
 )
 target_link_libraries(kestavo_traverse PUBLIC kestavo_network_model kestavo_grade kestavo_report)

@@ -2,13 +2,10 @@
 # a network worked by hand and the blunder-detection rates.
 include(GoogleTest)
 add_executable(kestavo_network_adjust_tests
-  tests/network/least_squares_test.cpp
-  tests/network/chi_square_test.cpp
   tests/network/generated_networks_test.cpp
   tests/network/plane_adjustment_test.cpp
   tests/network/worked_network_test.cpp
   tests/network/blunder_detection_test.cpp
-  tests/network/portable_math_test.cpp
 )
 target_link_libraries(kestavo_network_adjust_tests PRIVATE kestavo_network_adjust kestavo_network_dense_check Eigen3::Eigen
                                                            GTest::gtest GTest::gtest_main)

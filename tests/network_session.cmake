@@ -3,7 +3,7 @@
 include(GoogleTest)
 add_executable(kestavo_network_session_tests tests/network/network_session_test.cpp
                                              tests/network/table_session_test.cpp)
-target_link_libraries(kestavo_network_session_tests PRIVATE kestavo_level_session GTest::gtest GTest::gtest_main)
+target_link_libraries(kestavo_network_session_tests PRIVATE kestavo_network_session kestavo_level_session GTest::gtest GTest::gtest_main)
 target_include_directories(kestavo_network_session_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
 kestavo_unit_tests(kestavo_network_session_tests)
 if(TARGET kestavo-net)

@@ -23,8 +23,8 @@
 #include "app/window/level_window.h"
 #include "app/window/network_widgets.h"
 #include "app/window/network_window.h"
+#include "network/file/network_file.h"
 #include "network/generated_networks.h"
-#include "network/network_file.h"
 #include "offscreen_setup.h"
 #include "table_window_helpers.h"
 

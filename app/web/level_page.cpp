@@ -12,7 +12,7 @@
 #include "levelling/level_handover.h"
 #include "levelling/level_session.h"
 #include "levelling/level_sheet.h"
-#include "network/session_cells.h"
+#include "report/project_details.h"
 #include "report/report_render.h"
 
 namespace {
@@ -39,7 +39,7 @@ web::CellRows rowsOf(const std::vector<std::array<std::string, N>>& rows) {
 
 void show(bool text = true) {
   const auto& cells = session.cells();
-  for (int d = 0; d < kestavo::net::kNetworkDetailCount; ++d)
+  for (int d = 0; d < kestavo::kNetworkDetailCount; ++d)
     web::setControlValue(inputId("LevelDetail", d), cells.details[d]);
   for (int c = 0; c < 2; ++c) {
     web::setControlValue(inputId("LevelAPriori", c), cells.apriori[c]);
@@ -52,7 +52,7 @@ void show(bool text = true) {
   if (text) web::setControlValue("LevelText", session.text());
   const auto& results = session.results();
   web::showDrawing("LevelDrawing", results ? results->plot : "");
-  const kestavo::net::ResultTable none;
+  const kestavo::ResultTable none;
   web::showResultTable("LevelPointResults", results ? results->points : none);
   web::showResultTable("LevelLineResults", results ? results->lines : none);
   web::showResultTable("LevelRouteResults", results ? results->routes : none);
@@ -66,9 +66,9 @@ void show(bool text = true) {
 void build() {
   if (built) return;
   built = true;
-  for (int d = 0; d < kestavo::net::kNetworkDetailCount; ++d)
+  for (int d = 0; d < kestavo::kNetworkDetailCount; ++d)
     web::addInput("LevelDetails", inputId("LevelDetail", d),
-                  kestavo::net::networkDetailLabel(static_cast<kestavo::net::NetworkDetail>(d)), "kestavo_level_detail", d);
+                  kestavo::networkDetailLabel(static_cast<kestavo::NetworkDetail>(d)), "kestavo_level_detail", d);
   for (int c = 0; c < 2; ++c)
     web::addInput("LevelAPriori", inputId("LevelAPriori", c), kAPrioriLabels[c], "kestavo_level_apriori", c);
   web::restoreKept(kLevelKey, [](const std::string& kept) { return session.restore(kept); });
@@ -89,8 +89,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_level_text() {
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void kestavo_level_detail(int detail) {
-  if (detail < 0 || detail >= kestavo::net::kNetworkDetailCount) return;
-  session.editDetail(static_cast<kestavo::net::NetworkDetail>(detail), web::controlValue(inputId("LevelDetail", detail)));
+  if (detail < 0 || detail >= kestavo::kNetworkDetailCount) return;
+  session.editDetail(static_cast<kestavo::NetworkDetail>(detail), web::controlValue(inputId("LevelDetail", detail)));
   show();
 }
 

@@ -8,10 +8,10 @@
 #include "app/web/browser.h"
 #include "app/web/job_page.h"
 #include "app/web/table_view.h"
-#include "network/network_file.h"
-#include "network/network_handover.h"
-#include "network/network_session.h"
-#include "network/network_sheet.h"
+#include "network/file/network_file.h"
+#include "network/report/network_handover.h"
+#include "network/report/network_sheet.h"
+#include "network/session/network_session.h"
 #include "report/report_render.h"
 
 namespace {

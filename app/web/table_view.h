@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "network/session_results.h"
+#include "network/session/session_results.h"
 
 namespace kestavo::web {
 

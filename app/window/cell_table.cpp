@@ -46,7 +46,7 @@ CellTable::CellTable(const char* objectName, const std::vector<std::string>& hea
     if (removeRows) removeRows(selectedRows());
   });
   connect(clear_, &QAction::triggered, this, [this] {
-    std::vector<net::TableCell> cells;
+    std::vector<TableCell> cells;
     for (const QModelIndex& index : selectedIndexes()) cells.push_back({index.row(), index.column()});
     if (cells.empty() && currentIndex().isValid()) cells.push_back({currentRow(), currentColumn()});
     if (clearCells && !cells.empty()) clearCells(std::move(cells));
@@ -63,7 +63,7 @@ std::vector<int> CellTable::selectedRows() const {
   return {rows.begin(), rows.end()};
 }
 
-void CellTable::show(const net::TableRows& rows, const std::function<std::string(int, int)>& mark) {
+void CellTable::show(const TableRows& rows, const std::function<std::string(int, int)>& mark) {
   const QSignalBlocker hold(this);
   const int columns = columnCount();
   setRowCount(static_cast<int>(rows.size()) + 1);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "network/table_session.h"
+#include "report/table_session.h"
 
 class QAction;
 
@@ -23,12 +23,12 @@ class CellTable : public QTableWidget {
   std::function<void(int row, int column, const std::string& text)> edited;
   std::function<void(int row)> insertRow;
   std::function<void(std::vector<int> rows)> removeRows;
-  std::function<void(std::vector<net::TableCell> cells)> clearCells;
+  std::function<void(std::vector<TableCell> cells)> clearCells;
 
   // `rows` as typed and one empty row to type a new one in; `mark(row,
   // column)` a cell's reason to be marked ("" for none), shown as its
   // tooltip on a tinted cell. Nothing is forwarded while it fills.
-  void show(const net::TableRows& rows, const std::function<std::string(int, int)>& mark);
+  void show(const TableRows& rows, const std::function<std::string(int, int)>& mark);
 
   // The commands of the context menu and their keys.
   QAction* insertAction() const { return insert_; }

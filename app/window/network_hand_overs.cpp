@@ -3,7 +3,7 @@
 #include "job/text_encoding.h"
 #include "levelling/level_handover.h"
 #include "levelling/level_sheet.h"
-#include "network/network_handover.h"
+#include "network/report/network_handover.h"
 #include "report/printed_sheets.h"
 
 namespace kestavo::window {

@@ -8,7 +8,7 @@
 
 #include "app/window/network_widgets.h"
 #include "levelling/level_session.h"
-#include "network/session_results.h"
+#include "network/session/session_results.h"
 
 namespace kestavo::window {
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "network/session_results.h"
+#include "network/session/session_results.h"
 
 class QGraphicsSvgItem;
 class QLabel;

@@ -3,7 +3,7 @@
 // its session network/network_session.h, its report with the PDF, the
 // workbook, the DXF drawing and the coordinate file.
 #include "app/window/table_window.h"
-#include "network/network_session.h"
+#include "network/session/network_session.h"
 
 namespace kestavo::window {
 

@@ -18,8 +18,7 @@
 #include "app/window/cell_table.h"
 #include "app/window/file_writing.h"
 #include "app/window/network_widgets.h"
-#include "network/network_file.h"
-#include "network/session_cells.h"
+#include "report/project_details.h"
 
 namespace kestavo::window {
 namespace {
@@ -37,10 +36,10 @@ QLabel* plainLabel(const QString& objectName, QWidget* parent) {
 
 }  // namespace
 
-TableWindow::TableWindow(std::unique_ptr<net::TableSession> session, MakeReport report, const QString& keptPath,
+TableWindow::TableWindow(std::unique_ptr<TableSession> session, MakeReport report, const QString& keptPath,
                          QWidget* parent)
     : QWidget(parent, Qt::Window), session_(std::move(session)), makeReport_(std::move(report)), keptPath_(keptPath) {
-  const net::TableLayout& layout = session_->layout();
+  const TableLayout& layout = session_->layout();
   setObjectName(named("Window"));
   setWindowTitle(qtext(layout.name));
   if (auto kept = readKept(keptPath_, layout.maxFileBytes); kept && !session_->restore(*kept)) setKeptAside(keptPath_);
@@ -123,16 +122,16 @@ void TableWindow::build() {
 }
 
 QWidget* TableWindow::buildTables() {
-  const net::TableLayout& kind = session_->layout();
+  const TableLayout& kind = session_->layout();
   auto* page = new QWidget(this);
   auto* detailsBox = new QGroupBox(QStringLiteral("项目信息"), page);
   auto* grid = new QGridLayout(detailsBox);
-  for (int d = 0; d < net::kNetworkDetailCount; ++d) {
-    const auto detail = static_cast<net::NetworkDetail>(d);
+  for (int d = 0; d < kNetworkDetailCount; ++d) {
+    const auto detail = static_cast<NetworkDetail>(d);
     auto* edit = new QLineEdit(detailsBox);
-    edit->setObjectName(named("Detail_") + qtext(net::networkDetailKey(detail)));
-    edit->setAccessibleName(qtext(net::networkDetailLabel(detail)));
-    grid->addWidget(new QLabel(qtext(net::networkDetailLabel(detail)), detailsBox), d / kNetworkDetailColumns,
+    edit->setObjectName(named("Detail_") + qtext(networkDetailKey(detail)));
+    edit->setAccessibleName(qtext(networkDetailLabel(detail)));
+    grid->addWidget(new QLabel(qtext(networkDetailLabel(detail)), detailsBox), d / kNetworkDetailColumns,
                     2 * (d % kNetworkDetailColumns));
     grid->addWidget(edit, d / kNetworkDetailColumns, 2 * (d % kNetworkDetailColumns) + 1);
     connect(edit, &QLineEdit::textEdited, this, [this, detail](const QString& typed) {
@@ -172,7 +171,7 @@ QWidget* TableWindow::buildTables() {
       session_->removeRows(t, std::move(rows));
       edited();
     };
-    table->clearCells = [this, t](std::vector<net::TableCell> cells) {
+    table->clearCells = [this, t](std::vector<TableCell> cells) {
       session_->clearCells(t, cells);
       edited();
     };
@@ -215,8 +214,8 @@ QWidget* TableWindow::buildResults() {
 }
 
 void TableWindow::refresh(bool showText) {
-  for (int d = 0; d < net::kNetworkDetailCount; ++d) {
-    const QString value = qtext(session_->detail(static_cast<net::NetworkDetail>(d)));
+  for (int d = 0; d < kNetworkDetailCount; ++d) {
+    const QString value = qtext(session_->detail(static_cast<NetworkDetail>(d)));
     if (details_[d]->text() != value) details_[d]->setText(value);
   }
   for (int c = 0; c < static_cast<int>(apriori_.size()); ++c) {
@@ -235,13 +234,13 @@ void TableWindow::refresh(bool showText) {
   unplaced_->setVisible(!session_->unplaced().empty());
   report_->setEnabled(session_->hasResults());
   if (session_->hasResults()) {
-    const std::vector<net::ResultTable> tables = session_->resultTables();
+    const std::vector<ResultTable> tables = session_->resultTables();
     for (std::size_t i = 0; i < results_.size() && i < tables.size(); ++i) showResultTable(results_[i], tables[i]);
     QString figures = qtext(session_->conclusion());
     for (const std::string& f : session_->keyFigures()) figures += (figures.isEmpty() ? "" : "\n") + qtext(f);
     summary_->setText(figures);
   }
-  outdated_->setText(qtext(net::outdatedText(*session_)));
+  outdated_->setText(qtext(outdatedText(*session_)));
   status_->setText(qtext(session_->status()));
 }
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "network/table_session.h"
+#include "report/table_session.h"
 
 class QLabel;
 class QLineEdit;
@@ -33,11 +33,11 @@ class TableWindow : public QWidget {
 
   // The network is kept in `keptPath` after every change and restored
   // from it; an unreadable copy is set aside.
-  TableWindow(std::unique_ptr<net::TableSession> session, MakeReport report, const QString& keptPath,
+  TableWindow(std::unique_ptr<TableSession> session, MakeReport report, const QString& keptPath,
               QWidget* parent = nullptr);
   ~TableWindow() override;
 
-  net::TableSession& tableSession() { return *session_; }
+  TableSession& tableSession() { return *session_; }
   // Asks before 打开… replaces a network with input; a message box unless
   // replaced (by tests).
   std::function<bool(const std::string& question)> ask;
@@ -70,7 +70,7 @@ class TableWindow : public QWidget {
   // After any edit: the session's state shown, the text box followed.
   void edited() { refresh(); }
 
-  std::unique_ptr<net::TableSession> session_;
+  std::unique_ptr<TableSession> session_;
   MakeReport makeReport_;
   QString keptPath_;
   std::vector<QLineEdit*> details_, apriori_;

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
-#include "network/approximate.h"
-#include "network/network_file.h"
+#include "network/file/network_file.h"
 #include "network/generated_networks.h"
+#include "network/placing/approximate.h"
 
 namespace kestavo::net {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "network/generated_networks.h"
-#include "network/plane_adjustment.h"
+#include "network/model/plane_adjustment.h"
 
 namespace kestavo::net {
 namespace {

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <string>
 
-#include "network/approximate.h"
 #include "network/dense_adjustment.h"
-#include "network/from_job.h"
-#include "network/network_file.h"
+#include "network/file/from_job.h"
+#include "network/file/network_file.h"
+#include "network/placing/approximate.h"
 #include "real_figures.h"
 
 namespace kestavo::net {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "network/model/plane_network.h"
 #include "network/network_builder.h"
-#include "network/plane_network.h"
 
 namespace kestavo::net::testing {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "network/generated_networks.h"
-#include "network/approximate.h"
-#include "network/network_csv.h"
-#include "network/plane_adjustment.h"
+#include "network/model/plane_adjustment.h"
+#include "network/placing/approximate.h"
+#include "network/report/network_csv.h"
 
 namespace kestavo::net {
 namespace {

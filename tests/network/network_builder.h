@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "network/plane_network.h"
+#include "network/model/plane_network.h"
 
 namespace kestavo::net::testing {
 

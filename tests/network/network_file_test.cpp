@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "network/network_file.h"
+#include "network/file/network_file.h"
 
 namespace kestavo::net {
 namespace {

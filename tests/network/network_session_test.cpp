@@ -3,7 +3,7 @@
 // declined question changes nothing, the calculation's CSV is the one
 // kestavo-net writes for the same file, results are marked once the
 // tables change, and a kept copy comes back (or is refused whole).
-#include "network/network_session.h"
+#include "network/session/network_session.h"
 
 #include <gtest/gtest.h>
 

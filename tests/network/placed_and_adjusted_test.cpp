@@ -7,11 +7,11 @@
 #include <cmath>
 #include <string>
 
-#include "network/approximate.h"
-#include "network/from_job.h"
+#include "network/file/from_job.h"
+#include "network/file/network_file.h"
 #include "network/generated_networks.h"
-#include "network/network_file.h"
-#include "network/plane_adjustment.h"
+#include "network/model/plane_adjustment.h"
+#include "network/placing/approximate.h"
 #include "real_figures.h"
 
 namespace kestavo::net {

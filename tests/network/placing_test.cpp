@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "network/placing.h"
+#include "network/placing/placing.h"
 
 namespace kestavo::net {
 namespace {

@@ -1,4 +1,4 @@
-#include "network/plane_adjustment.h"
+#include "network/model/plane_adjustment.h"
 
 #include <gtest/gtest.h>
 

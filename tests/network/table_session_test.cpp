@@ -11,7 +11,7 @@
 
 #include "levelling/level_session.h"
 #include "network/generated_networks.h"
-#include "network/network_session.h"
+#include "network/session/network_session.h"
 
 namespace kestavo::net {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "network/generated_networks.h"
-#include "network/plane_adjustment.h"
+#include "network/model/plane_adjustment.h"
 
 namespace kestavo::net {
 namespace {

@@ -9,9 +9,9 @@
 #include <numbers>
 #include <string>
 
-#include "network/traverse_closure.h"
-#include "network/traverse_report.h"
-#include "network/traverse_routes.h"
+#include "network/traverse/traverse_closure.h"
+#include "network/traverse/traverse_report.h"
+#include "network/traverse/traverse_routes.h"
 #include "tests/traverse/traverse_maker.h"
 #include "tests/traverse/traverse_oracle.h"
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "network/approximate.h"
-#include "network/plane_network.h"
+#include "network/model/plane_network.h"
+#include "network/placing/approximate.h"
 
 namespace kestavo::net::testing {
 

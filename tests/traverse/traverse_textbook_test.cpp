@@ -15,7 +15,7 @@
 
 #include <string>
 
-#include "network/traverse_report.h"
+#include "network/traverse/traverse_report.h"
 
 namespace kestavo::net {
 namespace {

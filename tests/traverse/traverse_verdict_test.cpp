@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "network/traverse_report.h"
+#include "network/traverse/traverse_report.h"
 #include "tests/traverse/traverse_maker.h"
 
 namespace kestavo::net {
