@@ -241,6 +241,7 @@ void TableWindow::refresh(bool showText) {
     summary_->setText(figures);
   }
   outdated_->setText(qtext(outdatedText(*session_)));
+  outdated_->setVisible(!outdated_->text().isEmpty());
   status_->setText(qtext(session_->status()));
 }
 
