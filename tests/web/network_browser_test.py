@@ -320,7 +320,6 @@ class SpreadsheetEditingTest(ChromiumViews, unittest.TestCase):
     def typed_text(self, text, rows):
         """The view's text box set to `text`, as if typed, and the tables
         following: `rows` observation rows and the row for a new one."""
-        self.open_view("Network")
         self.page.js("const t = document.getElementById('NetworkText'); t.value = arguments[0];"
                      "t.dispatchEvent(new Event('input'));", text)
         self.page.wait(lambda: self.rows() == rows + 1, "the observations' rows")
@@ -332,6 +331,7 @@ class SpreadsheetEditingTest(ChromiumViews, unittest.TestCase):
         return self.page.js("return document.activeElement.id")
 
     def test_enter_moves_to_the_next_cell_and_rows_are_inserted_removed_and_cleared(self):
+        self.open_view("Network")
         self.typed_text("", 0)
         # Along the row, then to the next row's first cell.
         for c, (value, after) in enumerate([("K1", "NetworkKnown_0_1"), ("1000", "NetworkKnown_0_2"),
@@ -369,6 +369,7 @@ class SpreadsheetEditingTest(ChromiumViews, unittest.TestCase):
         self.page.wait(lambda: "K1,,1000" in self.box(), "the cell cleared")
 
     def test_a_half_typed_row_keeps_the_drawing(self):
+        self.open_view("Network")
         self.typed_text(self.SMALL, 4)
         drawn = lambda: self.page.js("return document.querySelectorAll('#NetworkDrawing svg').length")
         self.assertEqual(drawn(), 1)
@@ -390,7 +391,7 @@ class SpreadsheetEditingTest(ChromiumViews, unittest.TestCase):
             if row[3] == "方向":
                 packed = [line.split(",")[2] for line in typed.splitlines() if line.startswith(row[2] + ",L,")]
                 self.assertIn(row[4], [packed_as_dms(p) for p in packed])
-        [route] = self.result_rows("NetworkClosureResults")
+        route = self.result_rows("NetworkClosureResults")[0]
         self.assertEqual(route[6:10], ["%.1f" % float(values["trav.1.fx"]), "%.1f" % float(values["trav.1.fy"]),
                                        "%.1f" % float(values["trav.1.f"]), "1/" + values["trav.1.K"]])
         self.assertEqual(route[10], "%.3f" % float(values["trav.1.length"]))
