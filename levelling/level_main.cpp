@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "job/text_encoding.h"
+#include "levelbook/book_command.h"
 #include "levelling/level_csv.h"
 #include "levelling/level_file.h"
 #include "levelling/level_handover.h"
@@ -46,6 +47,7 @@ int usage(const std::string& why) {
   std::cerr << kProgram << ": " << why << "\n"
             << "用法：kestavo-level [--format csv|text|html|pdf|xlsx|dxf|dat] [--grade 等级]\n"
             << "                    [--encoding gb18030|utf-8] [--coordinates 坐标文件] [-o 文件] 水准网文件\n"
+            << levelbook::kBookUsage
             << "等级：二等 三等 四等 五等（或 second third fourth fifth）\n";
   return kBadUsage;
 }
@@ -58,6 +60,8 @@ int refuse(const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A levelling book (--book) is read, checked and written by its own folder.
+  if (const auto status = levelbook::bookCommand(argc, argv)) return *status;
   Format format = Format::Text;
   std::optional<LevelGrade> grade;  // --grade; without it the file's own
   TextEncoding encoding = TextEncoding::Gb18030;  // what CAD survey software on Chinese Windows reads

@@ -11,11 +11,11 @@ add_library(kestavo_network_report STATIC
   network/network_calculation.cpp
 )
 target_link_libraries(kestavo_network_report PUBLIC kestavo_network_adjust kestavo_traverse kestavo_network_model
-                                                    kestavo_report)
+                                                    kestavo_report kestavo_coord)
 
 if(NOT EMSCRIPTEN)
   # The network's Excel workbook, through libxlsxwriter as the job's.
-  add_library(kestavo_network_xlsx STATIC network/report/network_handover_xlsx.cpp)
+  add_library(kestavo_network_xlsx STATIC network/report/network_handover_xlsx.cpp network/report/traverse_xlsx.cpp)
   target_include_directories(kestavo_network_xlsx PRIVATE ${XLSXWRITER_INCLUDE})
   target_link_libraries(kestavo_network_xlsx PUBLIC kestavo_network_report PRIVATE ${XLSXWRITER_LIBRARY})
 endif()

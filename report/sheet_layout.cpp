@@ -1,17 +1,16 @@
 #include "report/sheet_layout.h"
 
-#include <QFont>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 #include <vector>
 
 #include "report/plot.h"
-#include "report/printed_sheets.h"
+#include "report/sheet_style.h"
+#include "report/table_fit.h"
 #include "standard/grade.h"
 
 namespace kestavo {
@@ -26,49 +25,19 @@ constexpr double kRulePt = 0.5;           // a table's lines
 constexpr double kLineGapPt = 2;          // between paragraphs
 constexpr double kSectionGapPt = 9;       // before a section's title
 constexpr double kAfterTitlePt = 4;       // below a heading
-constexpr double kFooterPt = 9;
 constexpr double kFooterRoomPt = 18;      // kept free at a page's foot for the footer
+constexpr double kFooterGapPt = 12;       // between the footer's name and its page number
+// Added to a column's measured text: the PDF places each glyph to its
+// device unit, and a word must not touch its cell's rule for that.
+constexpr double kWordSlackPt = 0.5;
+// A cell's text up to this wide is never wrapped (about six Chinese
+// characters, a coordinate, 1/161577), nor a header's up to four and a half.
+constexpr double kWholeCellPt = 60;
+constexpr double kWholeHeaderPt = 40;
 // A section shorter than this part of a page is never split (the
 // sign-off, the known points): it moves whole to the next page.
 constexpr double kKeepWholePart = 0.25;
-const QColor kOverLimitColour(0xb0, 0x00, 0x00);  // as the HTML report's 超限
-const QColor kRuleColour(0x80, 0x80, 0x80);
-const QColor kHeaderFill(0xee, 0xee, 0xee);
-
-enum class Style { Title, Heading, Body, Cell, HeaderCell, Footer };
-
-QFont fontFor(Style style) {
-  QFont font;
-  // A Song face, as Chinese reports are printed, Latin from DejaVu where it
-  // has none. The Song face has no bold, and one made up is the text drawn
-  // twice, which a reader of the PDF finds twice: headings stand out by
-  // their size, a table's header by its shade.
-  font.setFamilies({QStringLiteral("AR PL UMing CN"), QStringLiteral("DejaVu Sans")});
-  switch (style) {
-    case Style::Title: font.setPointSizeF(kPrintTitlePt); break;
-    case Style::Heading: font.setPointSizeF(kPrintHeadingPt); break;
-    case Style::Body: font.setPointSizeF(kPrintBodyPt); break;
-    case Style::Cell:
-    case Style::HeaderCell: font.setPointSizeF(kPrintTablePt); break;
-    case Style::Footer: font.setPointSizeF(kFooterPt); break;
-  }
-  return font;
-}
-
 QString qt(const std::string& text) { return QString::fromStdString(text); }
-
-// A dimension of the SVG's root in millimetres ("160mm"), if it gives one.
-std::optional<double> svgMillimetres(const std::string& svg, const char* name) {
-  const std::size_t end = svg.find('>');
-  const std::string key = std::string(" ") + name + "=\"";
-  const std::size_t at = svg.find(key);
-  if (at == std::string::npos || at > end) return std::nullopt;
-  const char* start = svg.c_str() + at + key.size();
-  char* stop = nullptr;
-  const double value = std::strtod(start, &stop);
-  if (stop == start || std::string_view(stop, 2) != "mm" || !(value > 0)) return std::nullopt;
-  return value;
-}
 
 // Lays the sheets out page by page. Without a painter it only counts the
 // pages, so that the footer can say how many there are.
@@ -100,9 +69,15 @@ class PageWriter {
  private:
   double pt(double points) const { return points * unit_; }
 
-  double textHeight(Style style, const std::string& text, double width) const {
+  double textHeight(Style style, const std::string& text, double width, int wrap = Qt::TextWordWrap) const {
     const QFontMetricsF metrics(fontFor(style), &device_);
-    return metrics.boundingRect(QRectF(0, 0, width, 1e9), Qt::TextWordWrap, qt(text)).height();
+    return metrics.boundingRect(QRectF(0, 0, width, 1e9), wrap, qt(text)).height();
+  }
+  // The width of a text's longest word, which wrapping cannot break: the
+  // text laid out as narrow as it goes.
+  double wordWidth(Style style, const std::string& text) const {
+    const QFontMetricsF metrics(fontFor(style), &device_);
+    return metrics.boundingRect(QRectF(0, 0, 1, 1e9), Qt::TextWordWrap, qt(text)).width();
   }
   // The width a text takes on one line (each of its lines when it has several).
   double textWidth(Style style, const std::string& text) const {
@@ -113,11 +88,12 @@ class PageWriter {
     return widest;
   }
 
-  void text(Style style, const std::string& text, const QRectF& box, bool overLimit = false) {
+  void text(Style style, const std::string& text, const QRectF& box, bool overLimit = false,
+            int wrap = Qt::TextWordWrap) {
     if (!painter_) return;
     painter_->setFont(fontFor(style));
-    painter_->setPen(overLimit ? kOverLimitColour : QColor(Qt::black));
-    painter_->drawText(box, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, qt(text));
+    painter_->setPen(overLimit ? kPrintOverLimitColour : QColor(Qt::black));
+    painter_->drawText(box, wrap | Qt::AlignLeft | Qt::AlignTop, qt(text));
   }
 
   void newPage() {
@@ -131,12 +107,16 @@ class PageWriter {
     if (!painter_) return;
     const double height = textHeight(Style::Footer, "第", width_);
     const QRectF box(0, device_.height() - height, width_, height);
-    painter_->setPen(QPen(kRuleColour, pt(kRulePt)));
+    painter_->setPen(QPen(kPrintRuleColour, pt(kRulePt)));
     painter_->drawLine(QPointF(0, box.top() - pt(2)), QPointF(width_, box.top() - pt(2)));
-    text(Style::Footer, footer_, box);
+    const QString number = QStringLiteral("第 %1 页 共 %2 页").arg(page_).arg(total_);
+    const QFontMetricsF metrics(fontFor(Style::Footer), &device_);
+    // The sheet's name shortened where it would run into the page's number.
+    const double room = width_ - metrics.horizontalAdvance(number) - pt(kFooterGapPt);
+    const QString name = metrics.elidedText(qt(footer_), Qt::ElideRight, std::max(room, 0.0));
     painter_->setFont(fontFor(Style::Footer));
-    painter_->drawText(box, Qt::AlignRight | Qt::AlignTop,
-                       QStringLiteral("第 %1 页 共 %2 页").arg(page_).arg(total_));
+    painter_->drawText(box, Qt::AlignLeft | Qt::AlignTop, name);
+    painter_->drawText(box, Qt::AlignRight | Qt::AlignTop, number);
   }
 
   // Moves to a new page unless `height` fits below, or the page is empty.
@@ -151,67 +131,58 @@ class PageWriter {
     y_ += height + pt(kLineGapPt);
   }
 
-  // Columns at the width their longest text takes on one line, widened
-  // to the page; where they are wider than the page, the narrow ones (the
-  // names, the numbers) keep that width and the wide ones share the rest,
-  // their text wrapped.
-  std::vector<double> columnWidths(const SheetTable& table) const {
-    const std::size_t n = table.header.size();
-    std::vector<double> natural(n);
-    for (std::size_t c = 0; c < n; ++c) {
-      double widest = textWidth(Style::HeaderCell, table.header[c]);
+  // What each column needs: its longest text on one line, and at least
+  // its longest word, a short text (a number, a name, a term) whole.
+  std::vector<ColumnNeed> columnNeeds(const SheetTable& table) const {
+    const double room = pt(2 * kCellPadPt + kRulePt) + pt(kWordSlackPt);
+    auto least = [&](Style style, const std::string& text, double whole) {
+      const double natural = textWidth(style, text);
+      return std::max(wordWidth(style, text), natural <= whole ? natural : 0.0);
+    };
+    std::vector<ColumnNeed> needs(table.header.size());
+    for (std::size_t c = 0; c < needs.size(); ++c) {
+      ColumnNeed& need = needs[c];
+      need.natural = textWidth(Style::HeaderCell, table.header[c]);
+      need.least = least(Style::HeaderCell, table.header[c], pt(kWholeHeaderPt));
       for (const auto& row : table.rows)
-        if (c < row.size()) widest = std::max(widest, textWidth(Style::Cell, row[c]));
-      natural[c] = widest + pt(2 * kCellPadPt + kRulePt);
-    }
-    double sum = 0;
-    for (double w : natural) sum += w;
-    std::vector<double> widths = natural;
-    if (sum <= width_) {
-      for (double& w : widths) w += (width_ - sum) * w / sum;
-      return widths;
-    }
-    std::vector<bool> fixed(n, false);
-    double room = width_;
-    std::size_t open = n;
-    for (bool changed = true; changed && open > 0;) {
-      changed = false;
-      const double share = room / open;
-      for (std::size_t c = 0; c < n; ++c)
-        if (!fixed[c] && natural[c] <= share) {
-          fixed[c] = true;
-          room -= natural[c];
-          --open;
-          changed = true;
+        if (c < row.size()) {
+          need.natural = std::max(need.natural, textWidth(Style::Cell, row[c]));
+          need.least = std::max(need.least, least(Style::Cell, row[c], pt(kWholeCellPt)));
         }
+      need.least = std::min(need.least, need.natural) + room;
+      need.natural += room;
     }
-    for (std::size_t c = 0; c < n; ++c)
-      if (!fixed[c]) widths[c] = room / open;
-    return widths;
+    return needs;
   }
 
-  double rowHeight(const std::vector<std::string>& row, const std::vector<double>& widths,
-                   Style style) const {
+  static int wrapOf(const TablePart& part, std::size_t k) {
+    return part.anywhere[k] ? Qt::TextWrapAnywhere : Qt::TextWordWrap;
+  }
+  static const std::string& cellOf(const std::vector<std::string>& row, std::size_t c) {
+    static const std::string none;
+    return c < row.size() ? row[c] : none;
+  }
+
+  double rowHeight(const std::vector<std::string>& row, const TablePart& part, Style style) const {
     double tallest = textHeight(style, "第", width_);
-    for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c)
-      tallest = std::max(tallest, textHeight(style, row[c], widths[c] - pt(2 * kCellPadPt)));
+    for (std::size_t k = 0; k < part.columns.size(); ++k)
+      tallest = std::max(tallest, textHeight(style, cellOf(row, part.columns[k]),
+                                             part.widths[k] - pt(2 * kCellPadPt), wrapOf(part, k)));
     return tallest + pt(2 * kCellPadVerticalPt);
   }
 
-  void row(const std::vector<std::string>& cells, const std::vector<double>& widths, double height,
-           Style style) {
+  void row(const std::vector<std::string>& cells, const TablePart& part, double height, Style style) {
     if (painter_) {
       double x = 0;
-      for (std::size_t c = 0; c < widths.size(); ++c) {
-        const QRectF box(x, y_, widths[c], height);
-        painter_->setPen(QPen(kRuleColour, pt(kRulePt)));
-        painter_->setBrush(style == Style::HeaderCell ? QBrush(kHeaderFill) : QBrush(Qt::NoBrush));
+      for (std::size_t k = 0; k < part.columns.size(); ++k) {
+        const QRectF box(x, y_, part.widths[k], height);
+        painter_->setPen(QPen(kPrintRuleColour, pt(kRulePt)));
+        painter_->setBrush(style == Style::HeaderCell ? QBrush(kPrintHeaderFill) : QBrush(Qt::NoBrush));
         painter_->drawRect(box);
-        if (c < cells.size())
-          text(style, cells[c],
-               box.adjusted(pt(kCellPadPt), pt(kCellPadVerticalPt), -pt(kCellPadPt), 0),
-               cells[c] == kOverLimit);
-        x += widths[c];
+        const std::string& cell = cellOf(cells, part.columns[k]);
+        text(style, cell, box.adjusted(pt(kCellPadPt), pt(kCellPadVerticalPt), -pt(kCellPadPt), 0),
+             cell == kOverLimit, wrapOf(part, k));
+        x += part.widths[k];
       }
     }
     y_ += height;
@@ -237,27 +208,60 @@ class PageWriter {
     return Plot{QRectF(0, 0, width, height)};
   }
 
+  // A table's part with the heights of its header and rows.
+  struct LaidPart {
+    TablePart part;
+    double header = 0;
+    std::vector<double> rows;
+    double firstRows() const { return header + (rows.empty() ? 0 : rows[0]); }
+  };
+  std::vector<LaidPart> layOutTable(const SheetTable& table) const {
+    std::vector<LaidPart> laid;
+    if (table.header.empty()) return laid;
+    for (TablePart& part : fitTable(columnNeeds(table), width_)) {
+      LaidPart p{std::move(part), 0, {}};
+      p.header = rowHeight(table.header, p.part, Style::HeaderCell);
+      for (const auto& r : table.rows) p.rows.push_back(rowHeight(r, p.part, Style::Cell));
+      laid.push_back(std::move(p));
+    }
+    return laid;
+  }
+
+  // A part of a table, its header again on each new page.
+  void table(const SheetTable& table, const LaidPart& p) {
+    keep(p.firstRows());
+    row(table.header, p.part, p.header, Style::HeaderCell);
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+      if (y_ + p.rows[r] > bottom_) {
+        newPage();
+        row(table.header, p.part, p.header, Style::HeaderCell);
+      }
+      row(table.rows[r], p.part, p.rows[r], Style::Cell);
+    }
+  }
+
   void section(const SheetSection& s, const std::string& plotSvg) {
-    const SheetTable& table = s.table;
-    const std::vector<double> widths = table.header.empty() ? std::vector<double>{} : columnWidths(table);
+    const std::vector<LaidPart> parts = layOutTable(s.table);
     const double titleHeight = textHeight(Style::Heading, s.title, width_) + pt(kAfterTitlePt);
     std::vector<double> lineHeights;
     for (const auto& line : s.lines) lineHeights.push_back(textHeight(Style::Body, line, width_) + pt(kLineGapPt));
     const auto drawing = s.plot ? plot(plotSvg) : std::nullopt;
     const double plotHeight = drawing ? drawing->box.height() + pt(kLineGapPt) : 0;
-    const double headerHeight = widths.empty() ? 0 : rowHeight(table.header, widths, Style::HeaderCell);
-    std::vector<double> rowHeights;
-    for (const auto& r : table.rows) rowHeights.push_back(rowHeight(r, widths, Style::Cell));
+    const std::string continued = "续表：" + s.title;
+    const double continuedHeight = pt(kSectionGapPt) + textHeight(Style::Body, continued, width_) + pt(kLineGapPt);
 
-    double whole = titleHeight + plotHeight + headerHeight;
+    double whole = titleHeight + plotHeight;
     for (double h : lineHeights) whole += h;
-    for (double h : rowHeights) whole += h;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+      whole += parts[k].header + (k > 0 ? continuedHeight : 0);
+      for (double h : parts[k].rows) whole += h;
+    }
     // What the title must not be parted from: a short section whole;
     // otherwise its lines, the drawing and the table's header with its
     // first row, or only its first line where those fill more than a page.
     double withTitle = whole;
     if (!(whole <= kKeepWholePart * bottom_)) {
-      withTitle = titleHeight + plotHeight + headerHeight + (rowHeights.empty() ? 0 : rowHeights[0]);
+      withTitle = titleHeight + plotHeight + (parts.empty() ? 0 : parts[0].firstRows());
       for (double h : lineHeights) withTitle += h;
       if (withTitle > bottom_) withTitle = titleHeight + (lineHeights.empty() ? plotHeight : lineHeights[0]);
     }
@@ -274,15 +278,14 @@ class PageWriter {
       }
       y_ += plotHeight;
     }
-    if (widths.empty()) return;
-    keep(headerHeight + (rowHeights.empty() ? 0 : rowHeights[0]));
-    row(table.header, widths, headerHeight, Style::HeaderCell);
-    for (std::size_t r = 0; r < table.rows.size(); ++r) {
-      if (y_ + rowHeights[r] > bottom_) {
-        newPage();
-        row(table.header, widths, headerHeight, Style::HeaderCell);  // the header again
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+      if (k > 0) {
+        // The next columns of the same rows, named as the section's.
+        keep(continuedHeight + parts[k].firstRows());
+        if (y_ > 0) y_ += pt(kSectionGapPt);
+        paragraph(continued);
       }
-      row(table.rows[r], widths, rowHeights[r], Style::Cell);
+      table(s.table, parts[k]);
     }
   }
 

@@ -7,18 +7,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "report/handed_points.h"
 #include "report/report_format.h"
+#include "report/xlsx_page.h"
 
 namespace kestavo {
 namespace {
 
 constexpr int kAdjustedDecimals = 2;  // adjusted angles, 0.01″, as the report
-constexpr int kA4 = 9;                 // Excel's paper size number for A4
-// The widest table, in Excel's character widths, that an A4 page takes
-// upright at the default margins; a wider one is printed landscape.
-constexpr double kPortraitWidthChars = 90;
 constexpr lxw_color_t kOverLimitColour = 0xB00000;  // as the report's 超限
 
 struct Formats {
@@ -53,18 +51,12 @@ lxw_row_t tableHead(lxw_worksheet* sheet, std::span<const Report> reports,
     }
   if (row > 0) ++row;  // a blank row before the table
   lxw_col_t c = 0;
-  double width = 0;
+  std::vector<double> widths;
   for (const Column& column : columns) {
-    worksheet_write_string(sheet, row, c, column.title, f.heading);
-    worksheet_set_column(sheet, c, c, column.width, nullptr);
-    width += column.width;
-    ++c;
+    worksheet_write_string(sheet, row, c++, column.title, f.heading);
+    widths.push_back(column.width);
   }
-  worksheet_set_paper(sheet, kA4);
-  if (width > kPortraitWidthChars) worksheet_set_landscape(sheet);
-  worksheet_fit_to_pages(sheet, 1, 0);  // one page wide, as many long as it takes
-  worksheet_repeat_rows(sheet, 0, row);
-  worksheet_set_footer(sheet, "&C第 &P 页 共 &N 页");
+  printOnePageWide(sheet, widths, row);
   return row + 1;
 }
 

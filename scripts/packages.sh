@@ -6,11 +6,12 @@
 # qt6-qpa-plugins brings the VNC platform for machines without a display;
 # qt6-translations-l10n Qt's own dialogs in Chinese; libxlsxwriter-dev the
 # Excel 成果表; libeigen3-dev (header-only) the networks' sparse adjustment.
-# Ninja (ninja-build) runs the builds. PROJ (libproj-dev with its data)
-# the map projections of the coordinate systems; SuiteSparse's CHOLMOD with
-# METIS (libsuitesparse-dev) the large networks' factorisation natively.
+# Ninja (ninja-build) runs the builds. PROJ (libproj-dev with its data,
+# found through pkgconf) the map projections of the coordinate systems;
+# SuiteSparse's CHOLMOD with METIS (libsuitesparse-dev) the large networks'
+# factorisation natively.
 KESTAVO_BUILD_PACKAGES=(cmake g++ make ninja-build libgtest-dev qt6-base-dev qt6-svg-dev qt6-qpa-plugins libqt6svg6
-                        qt6-translations-l10n libxlsxwriter-dev libeigen3-dev libproj-dev proj-data
+                        qt6-translations-l10n libxlsxwriter-dev libeigen3-dev libproj-dev proj-data pkgconf
                         libsuitesparse-dev fonts-arphic-uming fonts-liberation2 fonts-dejavu-core)
 # Eigen's dense solvers also check the adjustments in the tests. pdfinfo checks the exported PDF report;
 # the window fit test runs on an X server of its own (Xvfb); python3-ezdxf

@@ -167,12 +167,12 @@ class JobWindowTest : public QObject {
     // Tab goes through the panel in reading order.
     QStringList order;
     QWidget* at = w.panel().findChild<QWidget*>(QStringLiteral("FigureList"));
-    for (int n = 0; n < 26 && at; ++n, at = at->nextInFocusChain()) {
+    for (int n = 0; n < 27 && at; ++n, at = at->nextInFocusChain()) {
       while (at && (at->focusPolicy() & Qt::TabFocus) == 0) at = at->nextInFocusChain();
       if (at) order << at->objectName();
     }
     QStringList expected = {"FigureList", "AddFigure", "RemoveFigure", "OpenJob", "SaveJob", "FieldBook",
-                            "Network",    "Level"};
+                            "Network",    "Level",        "LevelBook"};
     for (const auto& info : columnSpecs()) expected << QString::fromUtf8(info.control);
     expected << "CalculateFromTable";
     QCOMPARE(order, expected);

@@ -14,3 +14,10 @@ add_executable(kestavo_network_report_tests tests/network/net_report_test.cpp)
 target_link_libraries(kestavo_network_report_tests PRIVATE kestavo_network_report GTest::gtest GTest::gtest_main)
 target_include_directories(kestavo_network_report_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
 kestavo_unit_tests(kestavo_network_report_tests)
+
+if(NOT EMSCRIPTEN AND TARGET kestavo_print AND TARGET kestavo-net AND TARGET kestavo-level)
+  # The printed reports of a traverse network and a level net read back by
+  # poppler: every word inside its cell, every coordinate and height whole.
+  add_test(NAME printed_network COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tests/printed_network_test.py
+                                        $<TARGET_FILE:kestavo-net> $<TARGET_FILE:kestavo-level>)
+endif()

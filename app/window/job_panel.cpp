@@ -59,6 +59,7 @@ void JobPanel::build() {
   fieldBook_ = button("FieldBook", QStringLiteral("手簿…"), QStringLiteral("观测手簿"), this);
   network_ = button("Network", QStringLiteral("控制网…"), QStringLiteral("控制网"), this);
   level_ = button("Level", QStringLiteral("水准网…"), QStringLiteral("水准网"), this);
+  levelBook_ = button("LevelBook", QStringLiteral("水准手簿…"), QStringLiteral("水准手簿"), this);
 
   auto* cells = new QFormLayout;
   for (const auto& info : columnSpecs()) {
@@ -109,6 +110,7 @@ void JobPanel::build() {
   auto* networks = new QHBoxLayout;
   networks->addWidget(network_);
   networks->addWidget(level_);
+  networks->addWidget(levelBook_);
   auto* reporting = new QHBoxLayout;
   auto* gradeLabel = new QLabel(QStringLiteral("等级"), this);
   gradeLabel->setBuddy(grade_);
@@ -164,6 +166,7 @@ void JobPanel::build() {
   connect(fieldBook_, &QPushButton::clicked, this, [this] { actions_.fieldBook(); });
   connect(network_, &QPushButton::clicked, this, [this] { if (actions_.network) actions_.network(); });
   connect(level_, &QPushButton::clicked, this, [this] { if (actions_.level) actions_.level(); });
+  connect(levelBook_, &QPushButton::clicked, this, [this] { if (actions_.levelBook) actions_.levelBook(); });
   connect(report_, &QPushButton::clicked, this, [this] { actions_.report(); });
   connect(details_, &QPushButton::clicked, this, [this] { editDetails(); });
   connect(import_, &QPushButton::clicked, this, [this] {

@@ -26,8 +26,8 @@ class JobPanel : public QGroupBox {
   // What the panel's commands do, wired when the controls are made.
   struct Actions {
     std::function<void()> calculate, open, save, report, fieldBook;
-    // 控制网… and 水准网…: the networks' windows.
-    std::function<void()> network, level;
+    // 控制网…, 水准网… and 水准手簿…: the networks' windows.
+    std::function<void()> network, level, levelBook;
   };
 
   JobPanel(JobSession& session, Actions actions, QWidget* parent = nullptr);
@@ -75,6 +75,7 @@ class JobPanel : public QGroupBox {
   QPushButton* fieldBook_ = nullptr;
   QPushButton* network_ = nullptr;
   QPushButton* level_ = nullptr;
+  QPushButton* levelBook_ = nullptr;
   QPushButton* calculate_ = nullptr;
   QComboBox* grade_ = nullptr;
   QPushButton* report_ = nullptr;

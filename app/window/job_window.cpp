@@ -18,6 +18,7 @@
 #include "app/window/file_writing.h"
 #include "app/window/form1.h"
 #include "app/window/job_panel.h"
+#include "app/window/level_book_window.h"
 #include "app/window/level_window.h"
 #include "app/window/network_window.h"
 #include "app/window/report_window.h"
@@ -83,7 +84,8 @@ JobWindow::JobWindow(const QString& storePath) : storePath_(storePath) {
                         {[this] { calculateFromTable(); }, [this] { openJob(); },
                          [this] { saveJob(); }, [this] { openReport(); }, [this] { openFieldBook(); },
                          [this] { showNetworkWindow(storePath_, this); },
-                         [this] { showLevelWindow(storePath_, this); }},
+                         [this] { showLevelWindow(storePath_, this); },
+                         [this] { showLevelBookWindow(storePath_, this); }},
                         this);
   // The panel scrolls within Form1's height, so that the window, frame and
   // title bar included, fits a screen of 1280 × 720 logical pixels and

@@ -24,10 +24,10 @@ LevelWindow::LevelWindow(const QString& keptPath, QWidget* parent)
 QTableWidget* LevelWindow::benchmarkTable() const { return table(0); }
 QTableWidget* LevelWindow::lineTable() const { return table(1); }
 
-void showLevelWindow(const QString& jobPath, QWidget* owner) {
-  raiseTableWindow(owner, QStringLiteral("LevelWindow"), [&] {
+LevelWindow* showLevelWindow(const QString& jobPath, QWidget* owner) {
+  return static_cast<LevelWindow*>(raiseTableWindow(QStringLiteral("LevelWindow"), [&] {
     return new LevelWindow(keptBeside(jobPath, QStringLiteral("level.txt")), owner);
-  });
+  }));
 }
 
 }  // namespace kestavo::window

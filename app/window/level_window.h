@@ -16,8 +16,8 @@ class LevelWindow : public TableWindow {
   QTableWidget* lineTable() const;
 };
 
-// 水准网… from the job panel: the window over the copy kept beside the job
-// at `jobPath`, made once and raised after.
-void showLevelWindow(const QString& jobPath, QWidget* owner);
+// 水准网… from the job panel (and 水准手簿…'s 生成水准网): the window over the
+// copy kept beside the job at `jobPath`, made once and raised after.
+LevelWindow* showLevelWindow(const QString& jobPath, QWidget* owner);
 
 }  // namespace kestavo::window

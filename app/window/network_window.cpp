@@ -25,7 +25,7 @@ QTableWidget* NetworkWindow::knownTable() const { return table(0); }
 QTableWidget* NetworkWindow::observationTable() const { return table(1); }
 
 void showNetworkWindow(const QString& jobPath, QWidget* owner) {
-  raiseTableWindow(owner, QStringLiteral("NetworkWindow"), [&] {
+  raiseTableWindow(QStringLiteral("NetworkWindow"), [&] {
     return new NetworkWindow(keptBeside(jobPath, QStringLiteral("network.txt")), owner);
   });
 }

@@ -9,11 +9,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <map>
 
 #include "app/window/cell_table.h"
 #include "app/window/file_writing.h"
@@ -289,8 +291,10 @@ NetworkReportDialog* TableWindow::openReport() {
 
 QString TableWindow::status() const { return status_->text(); }
 
-void raiseTableWindow(QWidget* owner, const QString& objectName, const std::function<TableWindow*()>& make) {
-  auto* window = owner->findChild<TableWindow*>(objectName, Qt::FindDirectChildrenOnly);
+TableWindow* raiseTableWindow(const QString& objectName, const std::function<TableWindow*()>& make) {
+  // One window of each kind, whoever asks for it (the owner may be none).
+  static std::map<QString, QPointer<TableWindow>> windows;
+  QPointer<TableWindow>& window = windows[objectName];
   if (!window) {
     window = make();
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -298,6 +302,7 @@ void raiseTableWindow(QWidget* owner, const QString& objectName, const std::func
   window->show();
   window->raise();
   window->activateWindow();
+  return window;
 }
 
 }  // namespace kestavo::window

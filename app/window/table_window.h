@@ -86,8 +86,8 @@ class TableWindow : public QWidget {
   QLabel* status_ = nullptr;
 };
 
-// The kind's window among `owner`'s (by its object name), made by `make`
-// the first time, then shown and raised.
-void raiseTableWindow(QWidget* owner, const QString& objectName, const std::function<TableWindow*()>& make);
+// The kind's window (by its object name), made by `make` the first time
+// and again once closed, then shown and raised.
+TableWindow* raiseTableWindow(const QString& objectName, const std::function<TableWindow*()>& make);
 
 }  // namespace kestavo::window

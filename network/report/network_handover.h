@@ -16,7 +16,8 @@
 //     KESTAVO_ELLIPSE  each new point's standard error ellipse, magnified
 //                      by the report drawing's factor, a closed polyline;
 //     KESTAVO_TEXT     the network's name and the ellipses' factor;
-//   the workbook         (network_handover_xlsx.cpp) 成果表, 观测与改正, 精度评定.
+//   the workbook         (network_handover_xlsx.cpp) 成果表, 观测与改正, 精度评定,
+//                        and the traverses' 导线闭合差 and 导线计算表.
 #include <string>
 
 #include "network/report/network_sheet.h"

@@ -4,8 +4,11 @@
 //               mp, the ellipse's a and b (mm, shown to 0.01) and φ;
 //   观测与改正  one row per observation in the file's order: station,
 //               target, kind, observed and adjusted values, v, r, w;
-//   精度评定    dof, s0, the χ² test, m_β and its verdict, the weakest
-//               point, the suspect and the conclusion.
+//   精度评定    dof, s0, the χ² test with its interval, m_β with the
+//               grade's limit and its verdict, the weakest point, the
+//               suspect and the conclusion;
+// and, where the network has traverse routes, their closures and tables
+// (traverse_xlsx.h). Every sheet prints one page wide (report/xlsx_page.h).
 // Numbers are numeric cells holding the computed doubles, shown rounded by
 // their cell's format; every typed text is a text cell, never a formula.
 #include <unistd.h>
@@ -17,7 +20,9 @@
 
 #include "job/figure.h"
 #include "network/report/network_handover.h"
+#include "network/report/traverse_xlsx.h"
 #include "report/report_format.h"
+#include "report/xlsx_page.h"
 #include "standard/grade.h"
 
 namespace kestavo::net {
@@ -52,7 +57,9 @@ void results(lxw_worksheet* sheet, const NetworkReport& r, const Formats& f) {
   if (row > 0) ++row;  // a blank row before the table
   headings(sheet, {"点名", "类别", "X（米）", "Y（米）", "mx（毫米）", "my（毫米）", "mp（毫米）",
                    "误差椭圆 a（毫米）", "误差椭圆 b（毫米）", "长轴方位 φ"},
-           f.heading, row++);
+           f.heading, row);
+  static constexpr double kWidths[] = {14, 14, 16, 16, 14, 14, 14, 14, 14, 14};
+  printOnePageWide(sheet, kWidths, row++);
   for (const AdjustedPoint& p : r.adjustment.points) {
     text(sheet, row, 0, p.name);
     text(sheet, row, 1, p.known ? "已知" : "新点");
@@ -65,13 +72,12 @@ void results(lxw_worksheet* sheet, const NetworkReport& r, const Formats& f) {
     }
     ++row;
   }
-  worksheet_set_column(sheet, 0, 1, 14, nullptr);
-  worksheet_set_column(sheet, 2, 3, 16, nullptr);
-  worksheet_set_column(sheet, 4, 9, 14, nullptr);
 }
 
 void observations(lxw_worksheet* sheet, const NetworkReport& r, const Formats& f) {
   headings(sheet, {"序号", "测站", "照准", "类型", "观测值", "平差值", "改正数 v", "v 的单位", "r", "w"}, f.heading);
+  static constexpr double kWidths[] = {8, 12, 12, 8, 16, 16, 12, 10, 10, 10};
+  printOnePageWide(sheet, kWidths, 0);
   lxw_row_t row = 1;
   for (const AdjustedObservation& o : r.adjustment.observations) {
     worksheet_write_number(sheet, row, 0, o.number, nullptr);
@@ -91,18 +97,23 @@ void observations(lxw_worksheet* sheet, const NetworkReport& r, const Formats& f
     worksheet_write_number(sheet, row, 9, o.w, f.hundredth);
     ++row;
   }
-  worksheet_set_column(sheet, 0, 9, 14, nullptr);
 }
 
 void precision(lxw_worksheet* sheet, const NetworkReport& r, const Formats& f) {
   const NetworkAdjustment& a = r.adjustment;
-  headings(sheet, {"项目", "数值", "评定"}, f.heading);
+  headings(sheet, {"项目", "数值", "限差或区间", "评定"}, f.heading);
+  static constexpr double kWidths[] = {28, 60, 18, 10};
+  printOnePageWide(sheet, kWidths, 0);
   lxw_row_t row = 1;
-  auto number = [&](const char* item, double value, lxw_format* format, const std::string& verdict = "") {
+  // A value with its limit (or interval) and its verdict beside it.
+  auto judged = [&](const char* item, double value, lxw_format* format, const std::string& limit,
+                    const std::string& verdict) {
     text(sheet, row, 0, item);
     worksheet_write_number(sheet, row, 1, value, format);
-    text(sheet, row++, 2, verdict);
+    text(sheet, row, 2, limit);
+    text(sheet, row++, 3, verdict);
   };
+  auto number = [&](const char* item, double value, lxw_format* format) { judged(item, value, format, "", ""); };
   auto line = [&](const char* item, const std::string& value) {
     text(sheet, row, 0, item);
     text(sheet, row++, 1, value);
@@ -113,16 +124,16 @@ void precision(lxw_worksheet* sheet, const NetworkReport& r, const Formats& f) {
   // Without redundancy there is no s0, no test and no m_β: the conclusion says so.
   if (!r.verdict.unchecked) {
     number("s0（秒）", a.s0, f.hundredth);
-    number("χ² 检验统计量 vᵀPv / mβ²", a.chi2.statistic, f.thousandth, a.chi2.passed ? "通过" : "不通过");
-    number("m_β = √2 · s0（秒）", r.verdict.angleError, f.hundredth,
+    judged("χ² 检验统计量 vᵀPv / mβ²", a.chi2.statistic, f.thousandth,
+           "[" + fixedText(a.chi2.lower, 3) + ", " + fixedText(a.chi2.upper, 3) + "]",
+           a.chi2.passed ? "通过" : "不通过");
+    judged("m_β = √2 · s0（秒）", r.verdict.angleError, f.hundredth,
+           graded ? "≤" + shortestText(traverseLimits(*r.verdict.grade).angleError) + "″" : "",
            graded ? (r.verdict.angleOver ? kOverLimit : kWithinLimit) : "");
   }
   line("最弱点", a.weakest);
   line("可能有粗差的观测", r.verdict.suspect);
   line("结论", r.verdict.conclusion);
-  worksheet_set_column(sheet, 0, 0, 28, nullptr);
-  worksheet_set_column(sheet, 1, 1, 60, nullptr);
-  worksheet_set_column(sheet, 2, 2, 10, nullptr);
 }
 
 }  // namespace
@@ -148,6 +159,7 @@ HandoverFile networkWorkbook(const NetworkReport& report) {
   results(workbook_add_worksheet(book, "成果表"), report, f);
   observations(workbook_add_worksheet(book, "观测与改正"), report, f);
   precision(workbook_add_worksheet(book, "精度评定"), report, f);
+  addTraverseSheets(book, report);
   const lxw_error closed = workbook_close(book);
   HandoverFile out;
   if (closed != LXW_NO_ERROR) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "coord/grid_detail.h"
 #include "job/figure.h"
 #include "network/report/network_plot.h"
 #include "report/report_format.h"
@@ -199,8 +200,11 @@ Sheet networkSheet(const NetworkReport& r) {
   sheet.lines.push_back("控制网：" + r.title);
   for (const NetworkDetail d : {NetworkDetail::Project, NetworkDetail::Grid, NetworkDetail::Instrument,
                                 NetworkDetail::Observer, NetworkDetail::Observed})
-    if (!r.network.detail(d).empty())
+    if (!r.network.detail(d).empty()) {
       sheet.lines.push_back(std::string(detailSpec(static_cast<Detail>(d)).label) + "：" + r.network.detail(d));
+      if (d == NetworkDetail::Grid)
+        for (std::string& line : coord::gridDetailStatement(r.network.detail(d))) sheet.lines.push_back(std::move(line));
+    }
   sheet.lines.push_back("计算时间：" + r.when);
   sheet.lines.push_back("程序版本：Kestavo " + r.version);
   sheet.lines.push_back(gradeLine(r.verdict.grade));

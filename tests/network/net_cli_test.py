@@ -271,6 +271,24 @@ class Cli(unittest.TestCase):
                 for name in list(KNOWN) + list(NEW):
                     self.assertIn(name, out)
 
+    def test_grid_detail_states_its_system(self):
+        for grid, stated in [
+            ("1980 西安坐标系，L0=117，H=500", ["椭球：1980 西安坐标系", "中央子午线 117°00′00″", "高程 500.000 m 的抵偿投影面"]),
+            ("CGCS2000 L0=117.5 prefix=39", ["中央子午线 117°30′00″", "Y 前冠带号 39", "参考椭球面"]),
+            ("某市独立坐标系", []),
+            ("CGCS2000 L0=117°60′", ["L0=117°60′ 无法读出，没有用作投影"]),
+        ]:
+            with self.subTest(grid=grid):
+                net = self.write("net.txt", network_text(details=["#grid=" + grid]))
+                result = self.run_net("--format", "text", net)
+                self.assertEqual(result.returncode, 0, result.stderr.decode())
+                out = result.stdout.decode()
+                self.assertIn("坐标系统：" + grid, out)
+                for text in stated:
+                    self.assertIn(text, out)
+                if not stated:
+                    self.assertNotIn("投影面", out)
+
     def test_names_are_escaped_in_the_markup(self):
         import xml.dom.minidom
         name = '<东&"山>'

@@ -98,6 +98,50 @@ def closures(directions, distances):
     return {"n": n, "fb": fb * 3600, "fx": fx, "fy": fy, "f": f, "N": math.floor(total * 1000 / f), "length": total}
 
 
+def corrected_coordinates(directions, distances):
+    """The route's new points as the 导线计算表 gives them: the angles
+    corrected by −fβ/n, the increments by −fx and −fy in proportion to
+    the sides."""
+    c = closures(directions, distances)
+    beta = [(directions[(ROUTE[i], ROUTE[i + 1])] - directions[(ROUTE[i], ROUTE[i - 1] if i else "B")]) % 360
+            for i in range(6)]
+    x, y = KNOWN["A"]
+    a = azimuth(KNOWN["B"], KNOWN["A"])
+    points = {}
+    for i in range(6):
+        a += beta[i] - c["fb"] / 3600 / c["n"] - 180
+        pair = distances[tuple(sorted(ROUTE[i:i + 2]))]
+        side = sum(pair) / len(pair)
+        x += side * math.cos(math.radians(a)) - c["fx"] / 1000 * side / c["length"]
+        y += side * math.sin(math.radians(a)) - c["fy"] / 1000 * side / c["length"]
+        points[ROUTE[i + 1]] = (x, y)
+    return points
+
+
+def chi_square_cdf(x, dof):
+    """P(χ² ≤ x) with `dof` degrees of freedom: the regularised lower
+    incomplete gamma function P(dof/2, x/2) by its series."""
+    s, z = dof / 2, x / 2
+    term = total = 1 / s
+    for k in range(1, 500):
+        term *= z / (s + k)
+        total += term
+    return total * math.exp(-z + s * math.log(z) - math.lgamma(s))
+
+
+def chi_square_quantile(p, dof):
+    low, high = 0.0, 10.0 * dof + 100
+    for _ in range(200):
+        middle = (low + high) / 2
+        low, high = (middle, high) if chi_square_cdf(middle, dof) < p else (low, middle)
+    return low
+
+
+# GB 50026-2020 table 3.3.1, 一级: angular closure ±10√n″, relative closure
+# 1/15000, route length 4 km, angle error 5″.
+FIRST_GRADE = {"fb": 10, "K": 15000, "length_km": 4, "angle": 5}
+
+
 class TraverseCli(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory()
@@ -138,6 +182,65 @@ class TraverseCli(unittest.TestCase):
         self.assertEqual((rows["trav.2.from"][0], rows["trav.2.to"][0]), ("C", "Q2"))
         self.assertNotIn("trav.2.fb", rows)
         self.assertNotIn("check.trav.2.fb", rows)
+
+    def test_workbook_holds_the_closures_the_table_and_the_limits(self):
+        import openpyxl
+        text, directions, distances = network()
+        out = os.path.join(self.dir.name, "traverse.xlsx")
+        result = self.run_net(text, "--format", "xlsx", "--grade", "一级", "-o", out)
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        book = openpyxl.load_workbook(out)
+        self.assertEqual(book.sheetnames, ["成果表", "观测与改正", "精度评定", "导线闭合差", "导线计算表"])
+        expected = closures(directions, distances)
+
+        sheet = list(book["导线闭合差"].iter_rows(values_only=True))
+        connecting, spur = (dict(zip(sheet[0], row)) for row in sheet[1:])
+        self.assertEqual(len(sheet), 3)
+        self.assertEqual((connecting["类型"], connecting["起点"], connecting["终点"]), ("附合导线", "A", "C"))
+        self.assertEqual((connecting["n"], connecting["边数"]), (expected["n"], 6))
+        self.assertAlmostEqual(connecting["长度(m)"], expected["length"], delta=1e-9)
+        self.assertEqual(connecting["长度限差(km)"], FIRST_GRADE["length_km"])
+        self.assertAlmostEqual(connecting["fβ(″)"], expected["fb"], delta=0.01)
+        self.assertAlmostEqual(connecting["fβ限差(″)"], FIRST_GRADE["fb"] * math.sqrt(expected["n"]), delta=1e-9)
+        for key in ("fx", "fy", "f"):
+            self.assertAlmostEqual(connecting[key + "(mm)"], expected[key], delta=0.05)
+        self.assertLessEqual(abs(int(connecting["K"].removeprefix("1/")) - expected["N"]), 1)
+        self.assertEqual((connecting["K限差"], connecting["结论"]), ("1/%d" % FIRST_GRADE["K"], "合格"))
+        # The 支导线 has no closure: nothing judged, nothing made up.
+        self.assertEqual((spur["类型"], spur["fβ(″)"], spur["K"], spur["结论"]), ("支导线", None, None, "未检核"))
+
+        table = list(book["导线计算表"].iter_rows(values_only=True))
+        header = table[0]
+        self.assertTrue(table[1][0].startswith("导线 1（附合导线 A—C）"), table[1][0])
+        route = table[2:table.index(next(r for r in table[2:] if r[0] == "Σ")) + 1]
+        named = {r[0]: dict(zip(header, r)) for r in route}
+        self.assertEqual([r[0] for r in route], ["B", *ROUTE, "D", "Σ"])
+        for name, (x, y) in corrected_coordinates(directions, distances).items():
+            self.assertAlmostEqual(named[name]["X(m)"], x, delta=1e-6)
+            self.assertAlmostEqual(named[name]["Y(m)"], y, delta=1e-6)
+        self.assertAlmostEqual(named["Σ"]["改正数(″)"], -expected["fb"], delta=0.01)
+
+        values = self.csv_rows(self.run_net(text, "--format", "csv", "--grade", "一级").stdout)
+        dof = int(values["dof"][0])
+        precision = {row[0]: row[1:] for row in book["精度评定"].iter_rows(values_only=True)}
+        self.assertEqual(precision["项目"], ("数值", "限差或区间", "评定"))
+        low, high = chi_square_quantile(0.025, dof), chi_square_quantile(0.975, dof)
+        self.assertEqual(precision["χ² 检验统计量 vᵀPv / mβ²"][1], "[%.3f, %.3f]" % (low, high))
+        self.assertEqual(precision["m_β = √2 · s0（秒）"][1:], ("≤%d″" % FIRST_GRADE["angle"], "合格"))
+
+        for sheet in book:
+            setup = sheet.page_setup
+            self.assertEqual(int(setup.paperSize), 9, sheet.title)  # A4
+            self.assertTrue(sheet.sheet_properties.pageSetUpPr.fitToPage, sheet.title)
+            self.assertIn(setup.fitToWidth, (None, 1))  # one page wide; 1 is the default openpyxl leaves out
+            self.assertEqual(int(setup.fitToHeight), 0)
+            header = next(i for i, row in enumerate(sheet.iter_rows(values_only=True), 1)
+                          if row[0] in ("点名", "序号", "项目", "导线"))
+            self.assertEqual(sheet.print_title_rows, "$1:$%d" % header, sheet.title)
+            self.assertIn("第 &P 页 共 &N 页", sheet.oddFooter.center.text)
+            widths = sum(sheet.column_dimensions[openpyxl.utils.get_column_letter(c)].width
+                         for c in range(1, sheet.max_column + 1))
+            self.assertEqual(setup.orientation, "landscape" if widths > 90 else "portrait", sheet.title)
 
     def test_closure_over_its_limit_is_in_the_conclusion_and_exits_3(self):
         text, directions, distances = network(slip=40)
