@@ -30,6 +30,13 @@ grep -q '^1,check.mb,' "$dir/out.csv" && fail "csv: the window's mb is still jud
 [ "$(grep -c 'page-break-before:always' "$dir/out.html")" -ge 2 ] || fail "html: figures do not start new pages"
 [ "$(grep -c '^Kestavo 大地四边形平差成果$' "$dir/out.text")" -eq 3 ] || fail "text: not three figures"
 
+# Asked for its usage: exit 0, and the usage said.
+for flag in --help -h; do
+  "$report" "$flag" >"$dir/out" 2>"$dir/err"
+  [ $? -eq 0 ] || fail "$flag did not exit 0"
+  grep -q '用法' "$dir/out" "$dir/err" || fail "$flag did not give the usage"
+done
+
 # All calculated: exit 0.
 "$report" --format csv "$dir/good.csv" >/dev/null || fail "a good job did not exit 0"
 # All calculated, but over a grade's limit (二等: the weakest side, T3) or

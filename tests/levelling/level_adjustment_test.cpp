@@ -157,6 +157,31 @@ TEST(LevelAdjustment, ThreeBenchmarksSevenJunctionsAgreeWithDenseAdjustment) {
   }
 }
 
+// Lines between two benchmarks have no unknown: each keeps its misclosure
+// as its residual, with r = 1, and closes a route of its own; the rest of
+// the network is adjusted as without them. By km and by stations.
+TEST(LevelAdjustment, LinesBetweenBenchmarksAgreeWithDenseAdjustment) {
+  for (const char* first : {"2,L", "2,n"}) {
+    Case c = junctionNetwork();
+    c.firstLine = first;
+    c.lines.push_back({"A", "B", 0, 2.3});
+    c.lines.push_back({"C", "A", 0, 1.4});
+    observe(c, junctionHeights(), 5);
+    const LevelReport report = reportOf(fileOf(c));
+    expectAgrees(report, c);
+    const std::size_t ab = c.lines.size() - 2;
+    const double misclosure = (c.lines[ab].dh - (61.456 - 50.123)) * 1000;  // mm
+    EXPECT_NEAR(report.adjustment.lines[ab].v, -misclosure, 1e-9);
+    EXPECT_NEAR(report.adjustment.lines[ab].r, 1, 1e-12);
+    EXPECT_EQ(report.routes.routes.size(), static_cast<std::size_t>(report.adjustment.dof));
+    bool closedAlone = false;
+    for (const LevelRoute& route : report.routes.routes)
+      closedAlone = closedAlone || (route.lines == std::vector<int>{static_cast<int>(ab) + 1} &&
+                                    std::fabs(std::fabs(route.W) - std::fabs(misclosure)) < 1e-9);  // either way along it
+    EXPECT_TRUE(closedAlone) << first;
+  }
+}
+
 // The closures shown check the whole network: as many as its redundant
 // lines, each a real path along its lines, its W summed here along them,
 // and no two over the same lines.
@@ -215,6 +240,27 @@ TEST(LevelAdjustment, SpursAreUncheckedForwardAndBackCloses) {
   EXPECT_EQ(route.points, (std::vector<std::string>{"A", "P", "A"}));
   EXPECT_NEAR(std::fabs(route.W), 4, 1e-9);  // either way round
   EXPECT_EQ(report.routes.unchecked, 1);  // P → Q → S
+}
+
+// Spurs of one line and of several, from a junction and from a benchmark:
+// each is a route that no closure checks, counted once.
+TEST(LevelAdjustment, EverySpurIsCountedUnchecked) {
+  struct Case {
+    const char* file;
+    std::size_t closures;
+    int unchecked;
+  };
+  const Case cases[] = {
+      {"2\nA,10\nB,12\nA,P,1,1\nP,B,1.003,1\n", 1, 0},
+      {"2\nA,10\nB,12\nA,P,1,1\nP,B,1.003,1\nP,Q,1,1\n", 1, 1},
+      {"2\nA,10\nB,12\nA,P,1,1\nP,B,1.003,1\nP,Q,1,1\nB,R,0.5,2\n", 1, 2},
+      {"2\nA,10\nB,12\nA,P,1,1\nP,B,1.003,1\nQ,P,1,1\nR,Q,1,1\nA,S,1,1\n", 1, 2},
+  };
+  for (const Case& c : cases) {
+    const LevelReport report = reportOf(c.file);
+    EXPECT_EQ(report.routes.routes.size(), c.closures) << c.file;
+    EXPECT_EQ(report.routes.unchecked, c.unchecked) << c.file;
+  }
 }
 
 // 水准网按间接平差算例 (a surveying-adjustment textbook, §9.7, the example of

@@ -156,6 +156,12 @@ class LevelCli(unittest.TestCase):
             self.assertIn("用法", err, args)
         self.assertEqual(run([])[0], 2)
 
+    def test_help_exits_0(self):
+        for flag in ("--help", "-h"):
+            status, out, err = run([flag])
+            self.assertEqual(status, 0, err)
+            self.assertIn("用法", out.decode("utf-8") + err, flag)
+
     def test_output_file_and_formats(self):
         with tempfile.TemporaryDirectory() as folder:
             target = os.path.join(folder, "report.html")
@@ -248,6 +254,38 @@ class LevelCli(unittest.TestCase):
         self.assertEqual(len(msp.query("CIRCLE")), 7)  # the new points
         self.assertEqual(len(msp.query("LINE[layer=='KESTAVO_LINE']")), 14)
         self.assertEqual(len(msp.query("LINE[layer=='KESTAVO_SUSPECT']")), 1)
+        # Each point's mark stands where its name and its height (written
+        # 1.5 marks to the right, above and below) say; every line of the
+        # file joins its two points' marks, the suspect on its own layer;
+        # the heights are the adjusted ones of the CSV.
+        _, out, _ = run(["--format", "csv"], text)
+        values, _ = csv_rows(out)
+        heights = [t for t in texts if t.dxf.text.startswith("H=")]
+        known = {row.split(",")[0]: float(row.split(",")[1]) for row in text.splitlines()[2:] if row.count(",") == 1}
+        at = {}
+        for name in (t for t in texts if not t.dxf.text.startswith("H=")):
+            below = sorted((h for h in heights if abs(h.dxf.insert.x - name.dxf.insert.x) < 1e-9
+                            and h.dxf.insert.y < name.dxf.insert.y), key=lambda h: -h.dxf.insert.y)
+            self.assertTrue(below, name.dxf.text)
+            mark = (name.dxf.insert.y - below[0].dxf.insert.y - 3) / 3  # 1.5 marks above, 1.5 marks and 3 mm below
+            self.assertAlmostEqual(mark, 1.5, places=6)
+            at[name.dxf.text] = (name.dxf.insert.x - 1.5 * mark, name.dxf.insert.y - 1.5 * mark)
+            height = known.get(name.dxf.text) or float(values[f"H.{name.dxf.text}"][0])
+            self.assertAlmostEqual(float(below[0].dxf.text[2:]), height, places=4)
+        for circle in msp.query("CIRCLE"):
+            centre = (circle.dxf.center.x, circle.dxf.center.y)
+            self.assertTrue(any(math.dist(centre, p) < 1e-3 for p in at.values()), centre)
+
+        def named(point):
+            near = [n for n, p in at.items() if math.dist(p, (point.x, point.y)) < 1e-3]
+            self.assertEqual(len(near), 1, point)
+            return near[0]
+
+        joined = {layer: sorted(tuple(sorted((named(e.dxf.start), named(e.dxf.end)))) for e in msp.query(f"LINE[layer=='{layer}']"))
+                  for layer in ("KESTAVO_LINE", "KESTAVO_SUSPECT")}
+        lines = [tuple(sorted(row.split(",")[:2])) for row in text.splitlines() if row.count(",") == 3]
+        self.assertEqual(joined["KESTAVO_SUSPECT"], [("J2", "J5")])
+        self.assertEqual(sorted(joined["KESTAVO_LINE"] + joined["KESTAVO_SUSPECT"]), sorted(lines))
 
     def test_pdf_where_the_build_prints(self):
         status, out, err = run(["--format", "pdf"], ROUTE)

@@ -73,6 +73,55 @@ TEST(LevelFile, RefusesWholeNamingTheLine) {
   }
 }
 
+// Each accepted form beside the refusals above.
+struct Accepted {
+  const char* why;
+  std::string file;
+  double m;
+  RouteSize by;
+  double dh, size;  // of the first line, m and km or stations
+  std::size_t benchmarks, lines;
+};
+
+TEST(LevelFile, AcceptedFormsBesideTheRefusals) {
+  const Accepted accepted[] = {
+      {"m alone", "2\nA,1\nA,B,1,1\n", 2, RouteSize::Kilometres, 1, 1, 1, 1},
+      {"m,L", "2,L\nA,1\nA,B,1,1\n", 2, RouteSize::Kilometres, 1, 1, 1, 1},
+      {"m,l", "2,l\nA,1\nA,B,1,1\n", 2, RouteSize::Kilometres, 1, 1, 1, 1},
+      {"m,n", "3,n\nA,1\nA,B,1,12\n", 3, RouteSize::Stations, 1, 12, 1, 1},
+      {"m,N", "3,N\nA,1\nA,B,1,12\n", 3, RouteSize::Stations, 1, 12, 1, 1},
+      {"a small m", "0.01\nA,1\nA,B,1,1\n", 0.01, RouteSize::Kilometres, 1, 1, 1, 1},
+      {"a height difference of 0", "2\nA,1\nA,B,0,0.5\n", 2, RouteSize::Kilometres, 0, 0.5, 1, 1},
+      {"a negative height difference", "2\nA,1\nA,B,-0.0005,0.05\n", 2, RouteSize::Kilometres, -0.0005, 0.05, 1, 1},
+      {"a short line", "2\nA,1\nA,B,+1.5,1e-3\n", 2, RouteSize::Kilometres, 1.5, 0.001, 1, 1},
+      {"benchmarks below the datum and at it", "2\nA,-3.25\nC,0\nA,B,1,1\nB,C,1,1\n", 2, RouteSize::Kilometres, 1,
+       1, 2, 2},
+      {"a benchmark after the lines", "2\nA,B,1,1\nA,1\n", 2, RouteSize::Kilometres, 1, 1, 1, 1},
+      {"a line between benchmarks alone", "2\nA,1\nB,2\nA,B,1,1\n", 2, RouteSize::Kilometres, 1, 1, 2, 1},
+      {"the grade by its key", "#grade=third\n2\nA,1\nA,B,1,1\n", 2, RouteSize::Kilometres, 1, 1, 1, 1},
+      {"an empty grade", "#grade=\n2\nA,1\nA,B,1,1\n", 2, RouteSize::Kilometres, 1, 1, 1, 1},
+  };
+  for (const Accepted& a : accepted) {
+    const LevelFileRead read = readLevelFile(a.file);
+    ASSERT_TRUE(read.network) << a.why << ": " << read.problem;
+    const LevelNetwork& n = *read.network;
+    EXPECT_EQ(n.apriori.m, a.m) << a.why;
+    EXPECT_EQ(n.apriori.by, a.by) << a.why;
+    EXPECT_EQ(n.benchmarks.size(), a.benchmarks) << a.why;
+    ASSERT_EQ(n.lines.size(), a.lines) << a.why;
+    EXPECT_EQ(n.lines[0].dh, a.dh) << a.why;
+    EXPECT_EQ(n.lines[0].size, a.size) << a.why;
+  }
+  // As many lines as the limit allows.
+  std::string most = "2\nA,1\n";
+  for (std::size_t i = 0; i < kMaxLevelLines; ++i) most += "A,B,1,1\n";
+  const LevelFileRead full = readLevelFile(most);
+  ASSERT_TRUE(full.network) << full.problem;
+  EXPECT_EQ(full.network->lines.size(), kMaxLevelLines);
+  EXPECT_EQ(full.network->lines.back().line, static_cast<int>(kMaxLevelLines) + 2);
+  EXPECT_EQ(full.network->lines.back().number, static_cast<int>(kMaxLevelLines));
+}
+
 TEST(LevelFile, RefusesOverTheLimits) {
   std::string big(kMaxLevelFileBytes + 1, '\n');
   EXPECT_NE(readLevelFile(big).problem.find("MiB"), std::string::npos);

@@ -71,6 +71,22 @@ TEST(LevelSessionMarks, EachUnusableCellIsMarkedWithItsReason) {
   }
 }
 
+// Beside each refusal, the forms that are used as typed: no cell marked.
+TEST(LevelSessionMarks, UsableFormsAreNotMarked) {
+  const char* const usable[] = {
+      "2,L\nBM1,-10.5\nBM1,P1,0,0.001\n",
+      "0.5,n\nBM1,0\nBM1,P1,-1.25,12\n",
+      "2,N\nBM1,10\nP1,BM1,+1e-3,1\n",
+      "2,l\nBM1,10\nBM1,P1,1,1\n",
+      "3\nBM1,10\nBM2,11\nBM1,BM2,1,1\n",
+  };
+  for (const char* text : usable) {
+    LevelSession session;
+    session.editText(text);
+    EXPECT_TRUE(session.marks().empty()) << text << " → “" << session.marks().front().reason << "”";
+  }
+}
+
 TEST(LevelSessionFiles, ARefusedFileChangesNothingAndADeclinedQuestionKeepsTheNetwork) {
   LevelSession session;
   session.editText(kRoute);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "network/file/network_file.h"
@@ -181,6 +182,55 @@ TEST(ApproximateCoordinates, BlundersOutvotedInA边角网) {
       EXPECT_TRUE(isNamed) << "blunder on " << number << " not among " << found->disagreements.size();
     }
   }
+}
+
+// In a small network a single blundered distance is named on a line of its
+// own (its line of the file, its station and target, its size), not folded
+// into the summary that a large network's seams get. P(1500, 1500) is seen
+// from A, B and C(1500, 500) and sees A and B; A and B measure their
+// distance to it, 500√2 m: every placing but those of the blundered
+// distance puts P there.
+TEST(ApproximateCoordinates, SmallNetworkNamesItsBlunderedDistance) {
+  const double d = 500 * std::sqrt(2.0);
+  const auto file = [&](double fromA, double fromB) {
+    char text[320];
+    std::snprintf(text, sizeof text,
+                  "1,2,2\nA,1000,1000\nB,1000,2000\nC,1500,500\nA\nB,L,0\nP,L,315\nP,S,%.5f\n"
+                  "# line 9\nB\nA,L,0\nP,L,45\nP,S,%.5f\nP\nA,L,0\nB,L,270\nC\nA,L,0\nP,L,315\n",
+                  d + fromA, d + fromB);
+    return std::string(text);
+  };
+  const std::pair<std::string, const char*> cases[] = {
+      {file(1, 0), "第 8 行 A 至 P 的距离与其他定位相差 1.00 m"},
+      {file(0, -0.8), "第 13 行 B 至 P 的距离与其他定位相差 0.80 m"},
+      {file(0, 0.25), "第 13 行 B 至 P 的距离与其他定位相差 0.25 m"},
+  };
+  // A distance 0.15 m off at 707 m is within 0.1 m + 1e-4·S: nothing named.
+  std::string why;
+  const auto within = approximateCoordinates(fileNetwork(file(0.15, 0)), why);
+  ASSERT_TRUE(within) << why;
+  EXPECT_TRUE(within->disagreements.empty()) << within->disagreements.front();
+
+  // And in a generated 边角网 of fewer than a hundred observations, each
+  // distance blundered by 1 m in turn is named by its line.
+  const testing::GeneratedNetwork clean = testing::triangulateration(8, 2, {1.0, 2, 2, 5});
+  ASSERT_LT(clean.network.observationCount(), 100);
+  int blundered = 0;
+  for (const ObservationSet& set : clean.network.sets)
+    for (const Observation& o : set.observations) {
+      if (o.kind != ObservationKind::Distance) continue;
+      testing::GeneratedNetwork g = clean;
+      testing::addBlunder(g, o.number, 1.0);
+      const auto found = approximateCoordinates(g.network, why);
+      ASSERT_TRUE(found) << why;
+      const std::string named = "第 " + std::to_string(o.line) + " 行 " + set.station + " 至 " + o.target + " 的距离";
+      bool isNamed = false;
+      for (const std::string& line : found->disagreements) isNamed = isNamed || line.starts_with(named);
+      EXPECT_TRUE(isNamed) << named << " not among " << found->disagreements.size() << ": "
+                           << (found->disagreements.empty() ? "" : found->disagreements.front());
+      ++blundered;
+    }
+  EXPECT_GT(blundered, 0);
 }
 
 // A traverse places each point one way only: a blunder there still lets

@@ -378,6 +378,44 @@ class Cli(unittest.TestCase):
         pairs = {frozenset((s, t)) for s, ts in SIGHTS.items() for t in ts}
         self.assertEqual(len(msp.query('LINE[layer=="KESTAVO_LINE"]')), len(pairs))
         self.assertEqual(len(msp.query('POLYLINE[layer=="KESTAVO_ELLIPSE"]')), len(NEW))
+        # Every line joins the two points of a sight, both ends in place
+        # (east as x, north as y): the known points' given coordinates,
+        # the new points' adjusted ones from the CSV.
+        csv_out = self.run_net("--format", "csv", net)
+        self.assertEqual(csv_out.returncode, 0, csv_out.stderr.decode())
+        value = {k: v for k, v, _ in self.csv_rows(csv_out.stdout)}
+        at = dict(KNOWN)
+        at.update({name: (float(value[f"X.{name}"]), float(value[f"Y.{name}"])) for name in NEW})
+
+        def named(east, north):
+            near = [n for n, (x, y) in at.items() if abs(x - north) < 2e-4 and abs(y - east) < 2e-4]
+            self.assertEqual(len(near), 1, (east, north))
+            return near[0]
+
+        drawn = set()
+        for line in msp.query('LINE[layer=="KESTAVO_LINE"]'):
+            ends = frozenset((named(line.dxf.start.x, line.dxf.start.y), named(line.dxf.end.x, line.dxf.end.y)))
+            self.assertEqual(len(ends), 2)
+            drawn.add(ends)
+        self.assertEqual(drawn, pairs)
+        # Each ellipse round its point: its farthest vertex a·factor off
+        # along φ (clockwise from north), its nearest b·factor across.
+        caption = [e.dxf.text for e in msp.query("TEXT") if "误差椭圆放大" in e.dxf.text]
+        self.assertEqual(len(caption), 1)
+        factor = float(re.search(r"放大 ([0-9.]+) 倍", caption[0]).group(1))
+        for polyline in msp.query('POLYLINE[layer=="KESTAVO_ELLIPSE"]'):
+            vertices = [(v.dxf.location.x, v.dxf.location.y) for v in polyline.vertices]
+            east = sum(e for e, _ in vertices) / len(vertices)
+            north = sum(n for _, n in vertices) / len(vertices)
+            name = named(east, north)
+            far = max(vertices, key=lambda v: math.hypot(v[0] - east, v[1] - north))
+            near = min(vertices, key=lambda v: math.hypot(v[0] - east, v[1] - north))
+            a, b, phi = (float(value[f"ell.{name}.{k}"]) for k in ("a", "b", "phi"))
+            self.assertAlmostEqual(math.hypot(far[0] - east, far[1] - north), a / 1000 * factor, delta=2e-4)
+            self.assertAlmostEqual(math.hypot(near[0] - east, near[1] - north), b / 1000 * factor,
+                                   delta=2e-4 + 0.01 * b / 1000 * factor)
+            along = math.degrees(math.atan2(far[0] - east, far[1] - north)) % 180
+            self.assertLess(abs((along - phi + 90) % 180 - 90), 0.5, name)
 
     def test_workbook_reads_back(self):
         import openpyxl
@@ -438,6 +476,42 @@ class Cli(unittest.TestCase):
                 result = self.run_net("--from-job", job, *args)
                 self.assertEqual((result.returncode, result.stdout), (status, b""))
                 self.assertTrue(result.stderr.strip())
+
+    def test_last_figure_of_a_job(self):
+        # Two figures that both calculate: the last one is written, and
+        # adjusts as the condition method adjusts that figure.
+        header = "name,Xa,Ya,Xb,Yb,N1,N2,N3,N4,B1,B2,B3,B4,B5,B6,B7,B8"
+        angles = "52.00021,36.54357,25.05259,65.59592,48.00017,40.54345,56.05238,35.00022"
+        figures = ["东山,3512345.678,39487654.321,3513537.903,39488602.660,P1,B,P2,A," + angles,
+                   "西山,3522345.678,39497654.321,3523537.903,39498602.660,Q1,QB,Q2,QA," + angles]
+        job = self.write("job.csv", "\r\n".join([header, *figures]) + "\r\n")
+        condition = subprocess.run([REPORT, "--format", "csv", job], capture_output=True).stdout.decode()
+        figure = {k: v for f, k, v, _ in csv.reader(io.StringIO(condition.lstrip("\ufeff"))) if f == "2"}
+        net = self.path("figure2.txt")
+        result = self.run_net("--from-job", job, "--figure", "2", "-o", net)
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        with open(net, encoding="utf-8-sig") as f:
+            text = f.read()
+        self.assertIn("QA,3522345.678,39497654.321", text)
+        self.assertNotIn("P1", text)
+        adjusted = self.run_net("--format", "csv", net)
+        self.assertEqual(adjusted.returncode, 0, adjusted.stderr.decode())
+        value = {k: v for k, v, _ in self.csv_rows(adjusted.stdout)}
+        for point, name in (("1", "Q1"), ("2", "Q2")):
+            for axis in "XY":
+                self.assertAlmostEqual(float(value[f"{axis}.{name}"]), float(figure[f"{axis}p{point}"]), delta=0.0001)
+        # One past the last: refused, nothing written.
+        result = self.run_net("--from-job", job, "--figure", "3", "-o", self.path("figure3.txt"))
+        self.assertEqual((result.returncode, result.stdout), (1, b""))
+        self.assertIn("只有 2 个图形".encode(), result.stderr)
+        self.assertFalse(os.path.exists(self.path("figure3.txt")))
+
+    def test_help_exits_0(self):
+        for flag in ("--help", "-h"):
+            with self.subTest(flag=flag):
+                result = self.run_net(flag)
+                self.assertEqual(result.returncode, 0, result.stderr.decode())
+                self.assertIn("用法".encode(), result.stdout + result.stderr)
 
     # --- refusals -------------------------------------------------------
 

@@ -5,11 +5,15 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "network/generated_networks.h"
+#include "network/file/network_file.h"
 #include "network/model/plane_adjustment.h"
+#include "network/network_calculation.h"
 #include "network/placing/approximate.h"
 #include "network/report/network_csv.h"
 
@@ -164,6 +168,58 @@ NetworkAdjustment judged(double s0, bool chi2Passed, double suspectError, int do
     a.suspectError = suspectError;
   }
   return a;
+}
+
+// The report's 行 column gives each observation the line of the file it
+// stands on (and each known point its own): counted here from the text,
+// with comments and blank lines between and within the sets.
+TEST(NetReportSheet, EachRowNamesItsOwnLineOfTheFile) {
+  const double d = 500 * std::sqrt(2.0);
+  const std::string text = "#project=行号\n# 2026 复测\n1,2,2\n\nA,1000,1000\n# B east of A\nB,1000,2000\n"
+                           "A\nB,L,0\n\nP,L,315\n# measured twice\nP,S," + testing::generated::shortest(d) +
+                           "\nB\nA,L,0\nP,L,45\nP\nA,L,0\nB,L,270\nB,S,707.1068\nA,S,707.1067\n";
+  // What a reader of the text finds: observation number → (line, station, target); known point → line.
+  std::map<int, std::tuple<int, std::string, std::string>> observationAt;
+  std::map<std::string, int> knownAt;
+  std::string station;
+  int line = 0, observations = 0;
+  for (std::size_t start = 0; start < text.size(); start = text.find('\n', start) + 1) {
+    const std::string content = text.substr(start, text.find('\n', start) - start);
+    ++line;
+    const std::vector<std::string> fields = parseCsv(content + "\r\n").at(0);
+    if (content.empty() || content[0] == '#' || line == 3) continue;
+    if (fields.size() == 1) station = fields[0];
+    else if (fields[1] == "L" || fields[1] == "S" || fields[1] == "A")
+      observationAt[++observations] = {line, station, fields[0]};
+    else knownAt[fields[0]] = line;
+  }
+  ASSERT_EQ(observations, 9);
+
+  const NetworkFileRead read = readNetworkFile(text);
+  ASSERT_TRUE(read.network) << read.problem;
+  std::string why;
+  const auto calculated = calculateNetwork(*read.network, NetworkGrade{}, "行号", why);
+  ASSERT_TRUE(calculated) << why;
+  const Sheet sheet = networkSheet(calculated->report());
+  int observationRows = 0, knownRows = 0;
+  for (const SheetSection& section : sheet.sections) {
+    const auto& header = section.table.header;
+    if (header.size() > 3 && header[0] == "序号" && header[1] == "行")
+      for (const auto& row : section.table.rows) {
+        const auto& [at, from, to] = observationAt.at(std::stoi(row[0]));
+        EXPECT_EQ(row[1], std::to_string(at)) << "observation " << row[0];
+        EXPECT_EQ(row[2], from) << "observation " << row[0];
+        EXPECT_EQ(row[3], to) << "observation " << row[0];
+        ++observationRows;
+      }
+    if (header.size() == 4 && header[0] == "点名" && header[3] == "行")
+      for (const auto& row : section.table.rows) {
+        EXPECT_EQ(row[3], std::to_string(knownAt.at(row[0]))) << row[0];
+        ++knownRows;
+      }
+  }
+  EXPECT_EQ(observationRows, observations);
+  EXPECT_EQ(knownRows, 2);
 }
 
 TEST(NetReportVerdict, ConclusionAndAttentionForEveryCombination) {

@@ -168,6 +168,37 @@ TEST(NetworkFile, RefusedWholeWithTheLineNamed) {
   }
 }
 
+// Each accepted form beside the refusals above: the bytes and the a priori
+// errors and observations they must give.
+struct Accepted {
+  const char* why;
+  std::string bytes;
+  double direction, distanceA, distanceB;
+  int observations;
+};
+
+TEST(NetworkFile, AcceptedFormsBesideTheRefusals) {
+  const std::string known = "A,1000,1000\nB,1000,2000\n";
+  const Accepted cases[] = {
+      {"distances with a alone", "2,2,0\n" + known + "A\nB,L,0\nP,L,30\nP,S,500\n", 2, 2, 0, 3},
+      {"distances with b alone", "2,0,2\n" + known + "A\nB,L,0\nP,L,30\nP,S,500\n", 2, 0, 2, 3},
+      {"no distance error without distances", "1.5,0,0\n" + known + "A\nB,L,0\nP,L,30\nP,A,120\n", 1.5, 0, 0, 3},
+      {"a small mβ", "0.001,1,1\n" + known + "A\nB,L,0\n", 0.001, 1, 1, 1},
+      {"blanks around the numbers", " 1 , 2 , 3 \n" + known + "A\nP,S, 0.001 \n", 1, 2, 3, 1},
+      {"negative and zero coordinates", "1,2,2\nA,-1000.5,0\nA\nP,S,5\n", 1, 2, 2, 1},
+      {"an azimuth of 359°59′59.9″", "1,0,0\n" + known + "A\nP,A,359.59599\n", 1, 0, 0, 1},
+      {"a target named like a number", "1,2,2\n" + known + "A\n12,S,5\n12\nA,L,0\n", 1, 2, 2, 2},
+  };
+  for (const Accepted& c : cases) {
+    const NetworkFileRead read = readNetworkFile(c.bytes);
+    ASSERT_TRUE(read.network.has_value()) << c.why << ": " << read.problem;
+    EXPECT_EQ(read.network->apriori.direction, c.direction) << c.why;
+    EXPECT_EQ(read.network->apriori.distanceA, c.distanceA) << c.why;
+    EXPECT_EQ(read.network->apriori.distanceB, c.distanceB) << c.why;
+    EXPECT_EQ(read.network->observationCount(), c.observations) << c.why;
+  }
+}
+
 TEST(NetworkFile, RowsPaddedByASpreadsheet) {
   // Saved from three columns: a station's row and a blank row keep their commas.
   const PlaneNetwork net = readOrFail("1,2,2\r\nA,0,0\r\n,,\r\nA,,\r\nP1,S,10,\r\nP2,L, 1.3000 ,,\r\n");

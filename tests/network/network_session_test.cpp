@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -107,6 +108,17 @@ TEST(NetworkSessionMarks, EachUnusableCellIsMarkedWithItsReason) {
     // Marked, the network is not calculated, and the status line names the cell.
     EXPECT_FALSE(session.calculate()) << c.text;
     EXPECT_NE(session.status().find(c.reason), std::string::npos) << session.status();
+  }
+  // Beside each refusal, the forms that are used as typed: no cell marked.
+  const char* const usable[] = {
+      "2,2,0\nK1,0,0\nS\nK1,L,0\nK1,S,0.001\n",
+      "2,0,2\nK1,-1000.5,0\nS\nK1,方向,359.5959\nK1,距离,5\nK1,方位角,0\n",
+      "0.001,0,0\nK1,0,-7\nS\nK1,A,12°30′\nP,L,0\nP\nS,S,12\n",
+  };
+  for (const char* text : usable) {
+    NetworkSession session;
+    session.editText(text);
+    EXPECT_TRUE(session.marks().empty()) << text << " → “" << session.marks().front().reason << "”";
   }
   // The cells keep what was typed, marks or not.
   NetworkSession session;
@@ -301,6 +313,40 @@ TEST(NetworkSessionGrid, ObservationsTypedRowByRowMakeTheStations) {
   session.editObservationGrid(3, 0, "");
   ASSERT_EQ(session.cells().stations.size(), 1u);
   EXPECT_EQ(session.cells().stations[0].rows.size(), 4u);
+}
+
+// A station named but not yet observed takes a row of the table of its
+// own: the marks of the stations after it stay on their own rows. Each
+// case: the stations as typed, and every cell of the table that must be
+// marked (row, column: 0 测站, 1 照准点, 2 类别, 3 观测值); no other is.
+TEST(NetworkSessionGrid, MarksStayOnTheirRowsAfterAStationNotYetObserved) {
+  struct Case {
+    const char* stations;
+    std::set<std::pair<int, int>> marked;
+  };
+  const Case cases[] = {
+      // rows: A K1 | P1 | P2 | P1 A | B −5
+      {"A\nK1,L,0\nP1,L,171.45\nP2\nP1\nA,L,0\nB,L,-5\n", {{2, 0}, {4, 3}}},
+      // rows: P2 | A K1 | K1 S −3
+      {"P2\nA\nK1,L,0\nK1,S,-3\n", {{0, 0}, {2, 3}}},
+      // rows: A K1 | P2 | P3 | P1 A X 0 | P1 L 0
+      {"A\nK1,L,0\nP2\nP3\nP1\nA,X,0\nP1,L,0\n", {{1, 0}, {2, 0}, {3, 2}, {4, 1}}},
+      // rows: A K1 | A K1 60′ | P4 (the last, unobserved)
+      {"A\nK1,L,0\nK1,L,1.6000\nP4\n", {{1, 3}, {2, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stations);
+    NetworkSession session;
+    session.editText(std::string("2.5,2,2\nK1,1000,1000\nA,1200,1150\n") + c.stations);
+    const auto grid = session.observationGrid();
+    for (int row = 0; row < static_cast<int>(grid.size()); ++row)
+      for (int column = 0; column < 4; ++column)
+        EXPECT_EQ(session.gridMark(row, column).empty(), !c.marked.contains({row, column}))
+            << "row " << row << ", column " << column << ": " << session.gridMark(row, column);
+    int lastMarked = 0;
+    for (const auto& [row, column] : c.marked) lastMarked = std::max(lastMarked, row);
+    EXPECT_GT(static_cast<int>(grid.size()), lastMarked);
+  }
 }
 
 }  // namespace

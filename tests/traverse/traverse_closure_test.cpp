@@ -202,6 +202,55 @@ TEST(JunctionNetwork, EachRouteClosesOnTheWeightedMeans) {
   EXPECT_EQ(sections[0].table.rows[0][3], "J");
 }
 
+// Routes into the junction whose start loses its orienting direction: with
+// two computable routes left the junction is still closed by them; with
+// one, nothing checks it and that route is 未检核 too, never 合格.
+TEST(JunctionNetwork, ASingleComputableRouteIsUnchecked) {
+  struct Case {
+    std::vector<std::string> unoriented;  // starts whose backsight direction is dropped
+    std::vector<bool> checked;            // routes 1, 2, 3
+  };
+  const Case cases[] = {
+      {{}, {true, true, true}},
+      {{"A3"}, {true, true, false}},
+      {{"A1"}, {false, true, true}},
+      {{"A2", "A3"}, {false, false, false}},
+      {{"A1", "A3"}, {false, false, false}},
+  };
+  const TraverseLimits& first = traverseLimits(TraverseGrade::FirstClass);  // its routes of 4 km: noise alone passes
+  for (const Case& c : cases) {
+    JunctionNetwork net = junctionNetwork();
+    for (ObservationSet& set : net.maker.network.sets)
+      for (const std::string& start : c.unoriented)
+        if (set.station == start) set.observations.erase(set.observations.begin());  // its direction to B
+    const TraverseCheck check = checkTraverses(net.maker.network);
+    ASSERT_EQ(check.network.routes.size(), 3u);
+    const auto sections = traverseSections(net.maker.network, check, &first, nullptr);
+    ASSERT_FALSE(sections.empty());
+    int computable = 0;
+    for (size_t k = 0; k < 3; ++k) computable += c.checked[k];
+    for (size_t k = 0; k < 3; ++k) {
+      SCOPED_TRACE("route " + std::to_string(k + 1) + " of " + std::to_string(computable) + " computable");
+      const TraverseRoute& r = check.network.routes[k];
+      EXPECT_EQ(r.unchecked.empty(), c.checked[k]) << r.unchecked;
+      EXPECT_EQ(check.closures[k].angular, c.checked[k]);
+      EXPECT_EQ(check.closures[k].linear, c.checked[k]);
+      EXPECT_EQ(sections[0].table.rows[k].back(), c.checked[k] ? "合格" : "未检核");
+      const bool oriented = std::find(c.unoriented.begin(), c.unoriented.end(), r.points.front()) == c.unoriented.end();
+      if (oriented && !c.checked[k]) {
+        EXPECT_EQ(r.unchecked, "结点 J 只有一条可推算的路线");
+      }
+    }
+    // The CSV judges only the routes that were closed.
+    const auto rows = traverseQuantities(check, &first);
+    for (size_t k = 0; k < 3; ++k) {
+      const std::string key = "check.trav." + std::to_string(k + 1) + ".K";
+      const bool judged = std::any_of(rows.begin(), rows.end(), [&](const ReportQuantity& q) { return q.key == key; });
+      EXPECT_EQ(judged, c.checked[k]) << key;
+    }
+  }
+}
+
 TEST(OpenTraverse, IsNamedAsUnchecked) {
   TraverseMaker maker(5, 2.0, 3.0);
   const TraverseShape shape = testing::connectingTraverse(maker, 4, false);

@@ -67,6 +67,29 @@ TEST(TraverseVerdict, EveryGradeAtItsLimitAndJustPast) {
   EXPECT_FALSE(traverseGradeNamed("二等"));  // no traverse grade of that name in the table
 }
 
+// The limits the report states beside the verdicts, as GB 50026-2020
+// table 3.3.1 prints them for each grade: route length, mean side, angle
+// error, the angular closure's coefficient and the relative closure.
+TEST(TraverseVerdict, TheReportStatesEachGradesRowOfTheTable) {
+  const std::pair<TraverseGrade, const char*> rows[] = {
+      {TraverseGrade::Third, "三等导线方位角闭合差 ±3.6√n″，导线全长相对闭合差 1/55000，导线长度 14 km，平均边长约 3 km，测角中误差 1.8″"},
+      {TraverseGrade::Fourth, "四等导线方位角闭合差 ±5√n″，导线全长相对闭合差 1/35000，导线长度 9 km，平均边长约 1.5 km，测角中误差 2.5″"},
+      {TraverseGrade::FirstClass, "一级导线方位角闭合差 ±10√n″，导线全长相对闭合差 1/15000，导线长度 4 km，平均边长约 0.5 km，测角中误差 5″"},
+      {TraverseGrade::SecondClass, "二级导线方位角闭合差 ±16√n″，导线全长相对闭合差 1/10000，导线长度 2.4 km，平均边长约 0.25 km，测角中误差 8″"},
+      {TraverseGrade::ThirdClass, "三级导线方位角闭合差 ±24√n″，导线全长相对闭合差 1/5000，导线长度 1.2 km，平均边长约 0.1 km，测角中误差 12″"},
+  };
+  testing::TraverseMaker maker(2, 0, 0);
+  testing::connectingTraverse(maker, 3, false);
+  const TraverseCheck check = checkTraverses(maker.network);
+  for (const auto& [grade, stated] : rows) {
+    const auto sections = traverseSections(maker.network, check, &traverseLimits(grade), nullptr);
+    ASSERT_FALSE(sections.empty());
+    bool found = false;
+    for (const std::string& line : sections[0].lines) found = found || line.ends_with(stated);
+    EXPECT_TRUE(found) << stated;
+  }
+}
+
 TEST(TraverseVerdict, OnlyWhatWasComputedIsJudged) {
   RouteClosure open = closure(1e6, 1, 1e9);
   open.angular = open.linear = false;
@@ -131,6 +154,49 @@ TEST(TraverseCsv, RowsOfAConnectingRouteAndAnOpenOne) {
   const auto lines = traverseOverLimits(check, fourth);
   ASSERT_GE(lines.size(), 1u);
   EXPECT_EQ(lines[0], "导线 1 角度闭合差 25.3″ > 10.0″");
+}
+
+// K = 1/N with N = ⌊ΣD/f⌋, the integer part: an exact connecting traverse
+// whose first distance is read s mm long closes by f = s along that leg,
+// so ΣD/f is set by s. Just under 四等's 35000 the route is 超限 however
+// close; just over it, 合格. (The coordinates' rounding leaves ΣD/f within
+// 0.01 of the ratio asked for.)
+TEST(TraverseVerdict, RelativeClosureFlooredAtTheLimit) {
+  struct Case {
+    double ratio;  // ΣD/f
+    double N;
+    bool within;   // at 四等, 1/35000
+  };
+  const Case cases[] = {{34999.6, 34999, false}, {34999.05, 34999, false}, {35000.4, 35000, true},
+                        {35000.95, 35000, true}};
+  const TraverseLimits& fourth = traverseLimits(TraverseGrade::Fourth);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("ΣD/f = " + std::to_string(c.ratio));
+    testing::TraverseMaker maker(31, 0, 0);
+    testing::connectingTraverse(maker, 4, false);
+    Observation& first = maker.network.sets[0].observations.back();
+    ASSERT_EQ(first.kind, ObservationKind::Distance);
+    double others = 0;  // ΣD less the first leg, m
+    for (const ObservationSet& set : maker.network.sets)
+      for (const Observation& o : set.observations)
+        if (o.kind == ObservationKind::Distance && &o != &first) others += o.value;
+    // (D + others + s)/s = ratio, s in metres.
+    const double s = (first.value + others) / (c.ratio - 1);
+    first.value += s;
+    const TraverseCheck check = checkTraverses(maker.network);
+    ASSERT_EQ(check.closures.size(), 1u);
+    const RouteClosure& closure = check.closures[0];
+    EXPECT_NEAR(closure.f, s * 1000, 1e-4);
+    EXPECT_NEAR(closure.length * 1000 / closure.f, c.ratio, 0.01);
+    EXPECT_EQ(closure.N, c.N);
+    const RouteVerdict v = judgeRoute(closure, fourth);
+    EXPECT_TRUE(v.fbWithin);
+    EXPECT_EQ(v.kWithin, c.within);
+    EXPECT_EQ(row(traverseQuantities(check, &fourth), "check.trav.1.K").value, c.within ? "合格" : "超限");
+    const auto sections = traverseSections(maker.network, check, &fourth, nullptr);
+    EXPECT_EQ(sections.at(0).table.rows.at(0).back(), c.within ? "合格" : "超限");
+    EXPECT_EQ(sections[0].table.rows[0][13], "1/" + std::to_string(static_cast<long>(c.N)));
+  }
 }
 
 TEST(TraverseCsv, OverLimitLinesNeverReadAsEqual) {
