@@ -91,14 +91,16 @@ std::string secondsText(double seconds) {
   return text;
 }
 
-std::string overLimitText(const OverLimit& over, const RoleLabels& labels, const char* separator) {
+std::string overLimitText(const OverLimit& over, std::span<const std::string> labels, const char* separator) {
   const std::string where = over.round >= 0 ? "第 " + std::to_string(over.round + 1) + " 测回"
                                             : "照准 " + labels[static_cast<int>(over.target)];
   return where + separator + over.what + " " + secondsText(over.check.value) + " " + kOverLimit;
 }
 
-StationChecks checkStation(const ReducedStation& station, Grade grade, InstrumentClass c, const RoleLabels& labels) {
+StationChecks checkStation(const ReducedStation& station, Grade grade, InstrumentClass c,
+                           std::span<const std::string> labels) {
   StationChecks out{station.station};
+  out.spread.resize(station.meanDirection.size());
   const auto row = directionRow(grade, c);
   if (row) out.limits = row->limits;
   if (row && row->heldTo != c) out.heldTo = row->heldTo;
@@ -131,8 +133,8 @@ StationChecks checkStation(const ReducedStation& station, Grade grade, Instrumen
     if (checks.over()) out.reobserve.push_back(k);
   }
   const std::vector<int> overOnTheirOwn = out.reobserve;
-  for (Role target : kRoles) {
-    const int t = static_cast<int>(target);
+  for (std::size_t t = 0; t < station.meanDirection.size(); ++t) {
+    const auto target = static_cast<Role>(t);
     if (target == station.station || station.completeRounds < 2 || !station.meanDirection[t]) continue;
     const Check spread{station.spread[t], limits ? std::optional(limits->spread) : std::nullopt};
     out.spread[t] = spread;

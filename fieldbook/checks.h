@@ -4,6 +4,7 @@
 // advice per station, naming the round to re-observe or asking for one
 // more round.
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,8 +51,9 @@ struct OverLimit {
 struct StationChecks {
   Role station;
   std::vector<RoundChecks> rounds;  // one per round
-  // Per target (by Role): 各测回较差, where two or more rounds reduced.
-  std::array<std::optional<Check>, 4> spread;
+  // Per target (by Role, as the reduced station's): 各测回较差, where two
+  // or more rounds reduced.
+  std::vector<std::optional<Check>> spread;
   int observed = 0;                 // rounds that reduced
   std::optional<int> required;
   std::optional<DirectionLimits> limits;
@@ -75,14 +77,15 @@ struct StationChecks {
   std::vector<std::string> advice;
 };
 
-// The station's checks; the texts name the targets by `labels`.
+// The station's checks; the texts name the targets by `labels` (the
+// figure's roles, or a traverse station's targets as reduceTargets had them).
 StationChecks checkStation(const ReducedStation& station, Grade grade, InstrumentClass c,
-                           const RoleLabels& labels = roleNames());
+                           std::span<const std::string> labels = roleNames());
 
 // "14.0″": seconds to 0.1″, as the field book shows them.
 std::string secondsText(double seconds);
 // "第 2 测回 2C互差 42.0″ 超限" or "照准 B 东山 各测回方向值较差 16.3″ 超限";
 // with `separator` "：" after the round or the target.
-std::string overLimitText(const OverLimit& over, const RoleLabels& labels, const char* separator = " ");
+std::string overLimitText(const OverLimit& over, std::span<const std::string> labels, const char* separator = " ");
 
 }  // namespace kestavo

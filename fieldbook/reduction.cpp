@@ -20,7 +20,8 @@ double direction(double degrees) {
   return d >= 360 ? d - 360 : d;
 }
 
-// A reading as degrees, or the reason it cannot be read.
+}  // namespace
+
 std::optional<double> readingDegrees(const std::string& typed, std::string& problem) {
   const AngleText angle = fieldBookAngle(typed);
   if (!angle.problem.empty()) {
@@ -35,25 +36,37 @@ std::optional<double> readingDegrees(const std::string& typed, std::string& prob
   return packedToDegrees(*number);
 }
 
-// Whether a round's targets are the three other points once each, the
-// first again at the end of a closed round; the closing row may be untyped.
-bool targetsRight(Role station, const std::vector<Reading>& readings) {
-  const bool closing = readings.size() == 4 && readings.front().target == readings.back().target;
-  if (readings.size() != 3 && !closing) return false;
-  bool seen[4] = {};
-  for (std::size_t i = 0; i < 3; ++i) {
-    const int t = static_cast<int>(readings[i].target);
-    if (readings[i].target == station || seen[t]) return false;
+namespace {
+
+// How many points a round reads: every point but the station.
+std::size_t targetCount(Role station, std::span<const std::string> labels) {
+  const auto s = static_cast<std::size_t>(station);
+  return labels.size() - (s < labels.size() ? 1 : 0);
+}
+
+// Whether a round's targets are the other points once each, the first
+// again at the end of a closed round; the closing row may be untyped.
+bool targetsRight(Role station, const std::vector<Reading>& readings, std::span<const std::string> labels) {
+  const std::size_t count = targetCount(station, labels);
+  const bool closing = readings.size() == count + 1 && readings.front().target == readings.back().target;
+  if (count == 0 || (readings.size() != count && !closing)) return false;
+  std::vector<bool> seen(labels.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto t = static_cast<std::size_t>(readings[i].target);
+    if (readings[i].target == station || t >= labels.size() || seen[t]) return false;
     seen[t] = true;
   }
   return true;
 }
 
-ReducedRound reduceRound(Role station, const Round& round, const RoleLabels& labels) {
+ReducedRound reduceRound(Role station, const Round& round, std::span<const std::string> labels) {
   ReducedRound out;
   const auto& readings = round.readings;
-  if (!targetsRight(station, readings)) {
-    out.problem = "每个测回应照准另外三个点各一次（可再照准起始方向归零）。";
+  const std::size_t count = targetCount(station, labels);
+  if (!targetsRight(station, readings, labels)) {
+    out.problem = labels.size() == 4 && count == 3
+                      ? "每个测回应照准另外三个点各一次（可再照准起始方向归零）。"
+                      : "每个测回应照准 " + std::to_string(count) + " 个目标各一次（可再照准起始方向归零）。";
     return out;
   }
   std::vector<double> left(readings.size()), right(readings.size());
@@ -70,7 +83,7 @@ ReducedRound reduceRound(Role station, const Round& round, const RoleLabels& lab
       continue;
     }
     if (!l || !rr) {
-      const bool closingRow = i == 3;
+      const bool closingRow = i == count;
       if (out.missing.empty() && (!closingRow || typedLeft || typedRight))
         out.missing = "照准 " + labels[static_cast<int>(r.target)] + (closingRow ? "（归零）" : "") + " 缺" +
                       (l ? "盘右" : "盘左") + "读数";
@@ -85,12 +98,12 @@ ReducedRound reduceRound(Role station, const Round& round, const RoleLabels& lab
   }
   // The first target's mean: the average of its two where the round closed.
   auto& dirs = out.directions;
-  out.closed = dirs.size() == 4 && dirs[0].read && dirs[3].read;
+  out.closed = dirs.size() == count + 1 && dirs[0].read && dirs[count].read;
   double first = dirs[0].mean;
   if (out.closed) {
-    out.closureLeft = aroundZero(left[3] - left[0]) * kSecondsPerDegree;
-    out.closureRight = aroundZero(right[3] - right[0]) * kSecondsPerDegree;
-    first = direction(first + aroundZero(dirs[3].mean - first) / 2);
+    out.closureLeft = aroundZero(left[count] - left[0]) * kSecondsPerDegree;
+    out.closureRight = aroundZero(right[count] - right[0]) * kSecondsPerDegree;
+    first = direction(first + aroundZero(dirs[count].mean - first) / 2);
   }
   if (dirs[0].read)
     for (ReducedDirection& d : dirs) {
@@ -99,7 +112,7 @@ ReducedRound reduceRound(Role station, const Round& round, const RoleLabels& lab
       d.reduced = direction(d.mean - first);
     }
   if (dirs[0].read) dirs[0].reduced = 0;
-  if (out.closed) dirs[3].reduced = 0;
+  if (out.closed) dirs[count].reduced = 0;
   out.complete = out.problem.empty() && out.missing.empty();
   if (!out.complete) return out;
   double lo = dirs[0].twoC, hi = lo;
@@ -121,9 +134,14 @@ double aroundZero(double degrees) {
   return d;
 }
 
-ReducedStation reduceStation(Role station, const std::vector<Round>& rounds, const RoleLabels& labels) {
+namespace {
+
+ReducedStation reduceRounds(Role station, const std::vector<Round>& rounds, std::span<const std::string> labels) {
   ReducedStation out{station};
-  std::array<std::vector<double>, 4> values;  // reduced directions per target, degrees
+  const std::size_t points = labels.size(), count = targetCount(station, labels);
+  out.meanDirection.resize(points);
+  out.spread.resize(points);
+  std::vector<std::vector<double>> values(points);  // reduced directions per target, degrees
   for (std::size_t i = 0; i < rounds.size(); ++i) {
     out.rounds.push_back(reduceRound(station, rounds[i], labels));
     const ReducedRound& r = out.rounds.back();
@@ -133,10 +151,10 @@ ReducedStation reduceStation(Role station, const std::vector<Round>& rounds, con
     }
     if (!r.complete) continue;
     ++out.completeRounds;
-    for (std::size_t k = 0; k < 3; ++k)
-      values[static_cast<int>(r.directions[k].target)].push_back(r.directions[k].reduced);
+    for (std::size_t k = 0; k < count; ++k)
+      values[static_cast<std::size_t>(r.directions[k].target)].push_back(r.directions[k].reduced);
   }
-  for (int t = 0; t < 4; ++t) {
+  for (std::size_t t = 0; t < points; ++t) {
     if (values[t].empty()) continue;
     // Each round's value against the first round's, so that directions
     // either side of 0° compare as the small differences they are.
@@ -152,6 +170,17 @@ ReducedStation reduceStation(Role station, const std::vector<Round>& rounds, con
     out.meanDirection[t] = direction(base + sum / static_cast<double>(values[t].size()));
   }
   return out;
+}
+
+}  // namespace
+
+ReducedStation reduceStation(Role station, const std::vector<Round>& rounds, const RoleLabels& labels) {
+  return reduceRounds(station, rounds, labels);
+}
+
+ReducedStation reduceTargets(const std::vector<Round>& rounds, std::span<const std::string> labels) {
+  // The station is no point of its own list: Role(labels.size()) names it.
+  return reduceRounds(static_cast<Role>(labels.size()), rounds, labels);
 }
 
 std::array<std::optional<double>, 9> figureAngles(const std::array<ReducedStation, 4>& stations) {

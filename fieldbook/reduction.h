@@ -1,12 +1,14 @@
 #pragma once
 // The direction method's field book reduced: at each station the
-// directions to the other three points, read face left (盘左, L) and face
+// directions to the other points (the figure's three, or a traverse
+// station's any number), read face left (盘左, L) and face
 // right (盘右, R) in rounds (测回), turned into 2C, mean directions,
 // half-round closures (半测回归零差), directions reduced to the first target
 // (归零方向值), their spread across rounds (各测回同一方向值较差) and their
 // means, and from those the eight angles of the figure.
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,9 +41,9 @@ struct ReducedRound {
 struct ReducedStation {
   Role station;
   std::vector<ReducedRound> rounds;
-  // Per target (indexed by Role), over the rounds that reduced.
-  std::array<std::optional<double>, 4> meanDirection;  // degrees from the first target
-  std::array<double, 4> spread{};                      // 各测回较差, seconds
+  // Per point (indexed by Role, one per label), over the rounds that reduced.
+  std::vector<std::optional<double>> meanDirection;  // degrees from the first target
+  std::vector<double> spread;                        // 各测回较差, seconds
   std::string problem;    // the first round's problem, with its number
   int completeRounds = 0;  // rounds that reduced
 };
@@ -52,10 +54,19 @@ struct ReducedStation {
 ReducedStation reduceStation(Role station, const std::vector<Round>& rounds,
                              const RoleLabels& labels = roleNames());
 
+// The same for a station with any number of targets: point k is Role(k),
+// named labels[k]; every round reads each of them once, in any order,
+// and may close on its first. The station itself is none of them.
+ReducedStation reduceTargets(const std::vector<Round>& rounds, std::span<const std::string> labels);
+
 // The eight angles b(1)..b(8) (index 1..8), degrees, from the stations'
 // mean directions, each the angle under 180° between its two targets;
 // nullopt where a station lacks them.
 std::array<std::optional<double>, 9> figureAngles(const std::array<ReducedStation, 4>& stations);
+
+// A circle reading as typed (packed DDD.MMSS or a field book's form) in
+// degrees, or nothing with the reason it cannot be read.
+std::optional<double> readingDegrees(const std::string& typed, std::string& problem);
 
 // A difference of directions as the turn nearest zero, degrees in (−180, 180].
 double aroundZero(double degrees);

@@ -21,6 +21,18 @@ class CsvReader {
   bool atEnd() const { return pos_ >= text_.size(); }
   std::size_t line() const { return line_; }
 
+  // A line that begins with `#`, taken whole (without its line end).
+  bool comment(std::string& text) {
+    if (atEnd() || text_[pos_] != '#') return false;
+    std::size_t end = text_.find('\n', pos_);
+    if (end == std::string_view::npos) end = text_.size();
+    text = std::string(text_.substr(pos_, end - pos_));
+    if (text.ends_with('\r')) text.pop_back();
+    pos_ = end + 1;
+    ++line_;
+    return true;
+  }
+
   // The next record, or a problem with its line and column.
   bool next(std::vector<std::string>& fields, std::string& problem) {
     fields.clear();
@@ -150,7 +162,7 @@ std::string writeJobFile(const Job& job) {
   return out;
 }
 
-CsvTable readCsvTable(std::string_view bytes, std::size_t maxBytes) {
+CsvTable readCsvTable(std::string_view bytes, std::size_t maxBytes, bool commentLines) {
   CsvTable table;
   auto refuse = [&](std::string problem) {
     table.problem = std::move(problem);
@@ -174,13 +186,22 @@ CsvTable readCsvTable(std::string_view bytes, std::size_t maxBytes) {
   CsvReader reader(text);
   std::vector<std::string> fields;
   std::string problem;
+  std::string comment;
+  auto commentTaken = [&] {
+    const std::size_t line = reader.line();
+    if (!commentLines || !reader.comment(comment)) return false;
+    table.comments.push_back({line, std::move(comment)});
+    return true;
+  };
   // The header: the first row that is not blank.
   while (table.header.empty() && !reader.atEnd()) {
+    if (commentTaken()) continue;
     const std::size_t line = reader.line();
     if (!reader.next(fields, problem)) return refuse(problem);
     if (!allEmpty(fields)) table.header = fields, table.headerLine = line;
   }
   while (!reader.atEnd()) {
+    if (commentTaken()) continue;
     const std::size_t line = reader.line();
     if (!reader.next(fields, problem)) {
       table.rowsProblem = problem;

@@ -41,6 +41,13 @@ struct CsvTable {
     std::vector<std::string> fields;
   };
   std::vector<Row> rows;
+  // Lines that begin with `#` (a file's details, "#k=0.14"), where the
+  // reader was asked to take them apart from the rows.
+  struct Comment {
+    std::size_t line;
+    std::string text;
+  };
+  std::vector<Comment> comments;
   std::string problem;  // why the file cannot be used, naming the line
   // The first row that cannot be read, to be told once the header's
   // columns are found (the rows before it are read).
@@ -50,7 +57,8 @@ struct CsvTable {
   int column(const char* key, std::string& problem) const;
   std::string missing(const char* key) const;  // the problem of a missing column
 };
-CsvTable readCsvTable(std::string_view bytes, std::size_t maxBytes);
+// With `commentLines`, a line that begins with `#` is a comment, not a row.
+CsvTable readCsvTable(std::string_view bytes, std::size_t maxBytes, bool commentLines = false);
 // "第 12 行<what>，没有打开。"
 std::string refusedAt(std::size_t line, const std::string& what);
 

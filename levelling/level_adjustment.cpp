@@ -67,7 +67,7 @@ LevelAdjustment adjustLevelNetwork(const LevelNetwork& network) {
     if (const auto at = unknown.find(d.from); at != unknown.end()) row.coefficients.push_back({at->second, -1});
     if (const auto at = unknown.find(d.to); at != unknown.end()) row.coefficients.push_back({at->second, 1});
     row.misclosure = (d.dh - (start.at(d.to) - start.at(d.from))) * units::kMillimetresPerMetre;
-    row.weight = 1 / d.size;
+    row.weight = d.weight();
     if (row.coefficients.empty()) continue;
     rowOf[i] = static_cast<int>(rows.size());
     rows.push_back(std::move(row));
@@ -93,7 +93,7 @@ LevelAdjustment adjustLevelNetwork(const LevelNetwork& network) {
     line.from = d.from, line.to = d.to;
     line.size = d.size;
     line.observed = d.dh;
-    line.sigma = network.apriori.lineError(d.size);
+    line.sigma = network.apriori.lineError(d);
     if (rowOf[i] < 0) {
       line.v = -(d.dh - (start.at(d.to) - start.at(d.from))) * units::kMillimetresPerMetre;
     } else {
@@ -104,9 +104,9 @@ LevelAdjustment adjustLevelNetwork(const LevelNetwork& network) {
         for (const auto& [b, cb] : row.coefficients) q += ca * cb * solution->cofactor(a, b);
       qll[i] = q;
     }
-    out.vtpv += line.v * line.v / d.size;
+    out.vtpv += line.v * line.v * d.weight();
     line.adjusted = d.dh + line.v / units::kMillimetresPerMetre;
-    line.r = 1 - qll[i] / d.size;
+    line.r = 1 - qll[i] * d.weight();
   }
   if (out.dof > 0) {
     out.s0 = std::sqrt(out.vtpv / out.dof);

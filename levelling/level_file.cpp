@@ -147,6 +147,11 @@ bool Reader::difference(const std::vector<std::string_view>& f, int line) {
   const char* size = network_.apriori.by == RouteSize::Kilometres ? "路线长度" : "测站数";
   if (!numberAt(f[3], size, line, d.size)) return false;
   if (!(d.size > 0)) return refuse(lineText(line) + size + "应大于 0");
+  if (f.size() == 5) {
+    if (network_.apriori.by != RouteSize::Kilometres)
+      return refuse(lineText(line) + "三角高程（T）的边长以千米计，与按测站数定权（m,n）的文件不能同用");
+    d.trigonometric = true;
+  }
   network_.lines.push_back(std::move(d));
   return true;
 }
@@ -208,11 +213,12 @@ LevelFileRead Reader::read(std::string_view text) {
       seenApriori = true;
     } else if (f.size() == 2) {
       ok = benchmark(f, line);
-    } else if (f.size() == 4) {
+    } else if (f.size() == 4 || (f.size() == 5 && (f[4] == "T" || f[4] == "t"))) {
       ok = difference(f, line);
     } else {
       ok = refuse(lineText(line) + "有 " + std::to_string(f.size()) +
-                  " 个字段，应为 2 个（点名,高程）或 4 个（起点,终点,高差,长度或测站数）");
+                  " 个字段，应为 2 个（点名,高程）、4 个（起点,终点,高差,长度或测站数）"
+                  "或 5 个（起点,终点,高差,边长 km,T）");
     }
     if (!ok) return {std::nullopt, problem_};
   }

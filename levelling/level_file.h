@@ -7,6 +7,8 @@
 //   name,H              a benchmark's known height, m
 //   from,to,dh,size     a height difference H(to) − H(from), m, over a line
 //                       of `size` km or stations
+//   from,to,dh,D,T      one by EDM trigonometric levelling over a line of
+//                       horizontal length D km (weight 1/D²; with m or m,L)
 // A file that cannot be used is refused whole, naming the line.
 #include <cstddef>
 #include <optional>

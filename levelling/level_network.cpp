@@ -7,6 +7,8 @@ namespace kestavo::level {
 
 double LevelApriori::lineError(double size) const { return m * std::sqrt(size); }
 
+double LevelApriori::lineError(const HeightDifference& d) const { return m / std::sqrt(d.weight()); }
+
 std::vector<std::string> LevelNetwork::newPoints() const {
   std::unordered_set<std::string> known, seen;
   for (const Benchmark& b : benchmarks) known.insert(b.name);

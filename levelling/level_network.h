@@ -14,6 +14,8 @@
 
 namespace kestavo::level {
 
+struct HeightDifference;
+
 // The a priori standard error: of one km of levelling (weights 1/L) or of
 // one station (weights 1/n).
 struct LevelApriori {
@@ -21,6 +23,8 @@ struct LevelApriori {
   RouteSize by = RouteSize::Kilometres;
   // σ of a line of `size` km or stations, mm.
   double lineError(double size) const;
+  // σ of a line by its kind: m√L (m√n) levelled, m·D trigonometric, mm.
+  double lineError(const HeightDifference& d) const;
 };
 
 struct Benchmark {
@@ -35,6 +39,12 @@ struct HeightDifference {
   double size = 0;  // length in km, or stations; > 0
   int line = 0;     // the file's line, from 1
   int number = 0;   // in the file's order, from 1 (v.i, r.i, w.i)
+  // By EDM trigonometric levelling (the file's T): `size` is the line's
+  // horizontal length D in km, and its error grows with D, not √D.
+  bool trigonometric = false;
+  // p = 1/L (1/n) for levelling, 1/D² for a trigonometric line, so that
+  // the unit weight is one km of either.
+  double weight() const { return trigonometric ? 1 / (size * size) : 1 / size; }
 };
 
 struct LevelNetwork {

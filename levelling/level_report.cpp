@@ -1,5 +1,6 @@
 #include "levelling/level_report.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "report/report_format.h"
@@ -62,9 +63,13 @@ std::string LevelReport::conclusion() const {
     return "结论：" + (suspect.empty() ? std::string("未发现粗差") : suspect) + "；表 4.2.1 没有" + gradeName +
            "按测站数的闭合差限差，闭合差未评定。";
   const std::vector<std::string> over = overLimit();
-  if (suspect.empty() && over.empty()) return "结论：合格（" + gradeName + "）。";
+  // Routes with trigonometric lines at a grade table 4.3.2 does not list.
+  const auto unjudged = std::count_if(routes.routes.begin(), routes.routes.end(), [](const LevelRoute& r) { return !r.limit; });
+  const std::string note =
+      unjudged ? "；表 4.3.2 没有" + gradeName + "的三角高程限差，" + std::to_string(unjudged) + " 条含三角高程的路线未评定" : "";
+  if (suspect.empty() && over.empty()) return "结论：合格（" + gradeName + "）" + note + "。";
   std::string line = "结论：" + suspect;
-  if (over.empty()) return line + "；其余各项合格（" + gradeName + "）。";
+  if (over.empty()) return line + "；其余各项合格（" + gradeName + "）" + note + "。";
   if (!suspect.empty()) line += "；";
   line += std::string(kOverLimit) + "（" + gradeName + "）：";
   for (std::size_t i = 0; i < over.size(); ++i) line += (i ? "；" : "") + over[i];

@@ -7,9 +7,18 @@
 #include <unordered_map>
 
 #include "geometry/units.h"
+#include "standard/trig_levelling.h"
 
 namespace kestavo::level {
 namespace {
+
+// A route with trigonometric lines is held to table 4.3.2, which has
+// 四等 and 五等 only.
+std::optional<double> trigClosureLimit(LevelGrade grade, double kilometres) {
+  if (grade == LevelGrade::Fourth) return trigLimits(TrigGrade::Fourth).closureLimit(kilometres);
+  if (grade == LevelGrade::Fifth) return trigLimits(TrigGrade::Fifth).closureLimit(kilometres);
+  return std::nullopt;
+}
 
 // A route as traced: its points, its lines and Σdh from its first point
 // to its last, in metres.
@@ -209,7 +218,10 @@ LevelRoutes levelRoutes(const LevelNetwork& network, std::optional<LevelGrade> g
     for (int line : c.lines) r.lines.push_back(network.lines[line].number);
     r.W = closureMetres * units::kMillimetresPerMetre;
     r.size = c.size;
-    if (grade) r.limit = closureLimit(*grade, network.apriori.by, c.size);
+    const bool trigonometric =
+        std::any_of(c.lines.begin(), c.lines.end(), [&](int i) { return network.lines[i].trigonometric; });
+    if (grade && !trigonometric) r.limit = closureLimit(*grade, network.apriori.by, c.size);
+    if (grade && trigonometric) r.limit = trigClosureLimit(*grade, c.size);
     r.within = !r.limit || std::fabs(r.W) <= *r.limit + kClosureRoundingMm;
     out.routes.push_back(std::move(r));
   };

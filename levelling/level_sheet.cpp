@@ -1,11 +1,13 @@
 #include "levelling/level_sheet.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "levelling/level_plot.h"
 #include "report/report_format.h"
 #include "report/report_render.h"
 #include "standard/grade.h"
+#include "standard/trig_levelling.h"
 
 namespace kestavo::level {
 namespace {
@@ -86,6 +88,13 @@ SheetSection closures(const LevelReport& r) {
                         kLevelGradeSource + "；等于限差为合格。");
     else
       s.lines.push_back(std::string("表 4.2.1 没有") + g.name + "按测站数的闭合差限差，闭合差未评定。");
+    if (std::any_of(r.network.lines.begin(), r.network.lines.end(), [](const auto& l) { return l.trigonometric; })) {
+      const bool listed = *r.grade == LevelGrade::Fourth || *r.grade == LevelGrade::Fifth;
+      const TrigLimits& t = trigLimits(*r.grade == LevelGrade::Fifth ? TrigGrade::Fifth : TrigGrade::Fourth);
+      s.lines.push_back(listed ? std::string("含三角高程（T）边的路线：") + g.name + " ±" + shortestText(t.closurePerKm) +
+                                     "√ΣD 毫米（ΣD 为路线长度 km），依据 " + kTrigLevellingSource + "。"
+                               : std::string("表 4.3.2 没有") + g.name + "的三角高程限差，含三角高程（T）边的路线未评定。");
+    }
   }
   if (r.routes.routes.empty()) s.lines.push_back("没有可单独计算闭合差的路线或闭合环。");
   for (const LevelRoute& route : r.routes.routes)
@@ -119,13 +128,19 @@ SheetSection precision(const LevelReport& r) {
   s.lines.push_back("权 p = 1/" + std::string(r.network.apriori.by == RouteSize::Kilometres ? "L" : "n") +
                     "，单位权为 1 " + (r.network.apriori.by == RouteSize::Kilometres ? "km" : "测站") +
                     "的水准测量；mH = s0 √Q（间接平差）。");
+  if (std::any_of(r.network.lines.begin(), r.network.lines.end(), [](const auto& l) { return l.trigonometric; }))
+    s.lines.push_back(std::string("三角高程（T）的边：权 p = 1/D²（D 为平距，km），σ = m·D；路线闭合差按") +
+                      kTrigLevellingSource + "。");
   return s;
 }
 
 SheetSection snooping(const LevelReport& r) {
   SheetSection s{"粗差探测", {}, {}};
+  const bool trigonometric =
+      std::any_of(r.network.lines.begin(), r.network.lines.end(), [](const auto& l) { return l.trigonometric; });
   s.lines.push_back("数据探测法（Baarda）：w = v / (σ √r)，σ = m√" +
                     std::string(r.network.apriori.by == RouteSize::Kilometres ? "L" : "n") +
+                    (trigonometric ? "（三角高程边 σ = m·D）" : "") +
                     "，|w| 最大且大于 3.29（双侧，α = 0.001）的观测可能有粗差，估计值 ∇ = −v / r。");
   const std::string suspect = r.suspectText();
   s.lines.push_back(suspect.empty() ? "没有发现粗差。" : suspect + "，请核对观测手簿。");

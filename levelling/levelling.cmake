@@ -1,7 +1,7 @@
 # Levelling networks: GB 50026's closure limits, the level network and its
 # file, the adjustment on the shared sparse least squares, the
 # routes' closures, and the reports of kestavo-level.
-add_library(kestavo_levelling_limits STATIC standard/levelling_limits.cpp)
+add_library(kestavo_levelling_limits STATIC standard/levelling_limits.cpp standard/trig_levelling.cpp)
 target_include_directories(kestavo_levelling_limits PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 
 add_library(kestavo_levelling STATIC

@@ -21,6 +21,7 @@
 #include "network/report/network_handover.h"
 #include "network/report/network_plot.h"
 #include "network/report/network_sheet.h"
+#include "record/record_command.h"
 #include "report/command_files.h"
 #include "report/coordinate_file.h"
 #include "report/job_report.h"
@@ -40,7 +41,7 @@ constexpr int kUnusable = 1;           // nothing written
 constexpr int kBadUsage = 2;
 constexpr int kAdjustedNeedsLook = 3;  // an observation suspect or a verdict over
 
-enum class Format { Csv, Text, Html, Pdf, Xlsx, Dxf, Dat };
+enum class Format { Csv, Text, Html, Pdf, Xlsx, Dxf, Dat, Net, Level };
 
 constexpr const char* kProgram = "kestavo-net";
 
@@ -49,6 +50,7 @@ int usage(const std::string& why) {
             << "用法：kestavo-net [--format csv|text|html|pdf|xlsx|dxf|dat] [--grade 等级]\n"
             << "                  [--encoding gb18030|utf-8] [-o 文件] 控制网文件\n"
             << "      kestavo-net --from-job 作业.csv [--figure N] [-o 文件]\n"
+            << "      kestavo-net --record 测站记录.csv [--format text|html|csv|net|level] [--head 文件头] [-o 文件]\n"
             << "等级：三等 四等 一级 二级 三级（" << kTraverseLimitSource << "）\n";
   return kBadUsage;
 }
@@ -92,19 +94,41 @@ int figureAsNetwork(const std::string& jobPath, int number, const std::string& o
   return put(text, outPath) ? kAdjusted : kUnusable;
 }
 
+// --record: the station record reduced, written as its quantities (csv),
+// a plane-network file (net) or a levelling file (level).
+int recordAsked(const std::string& recordPath, const std::string& headPath, Format format, NetworkGrade grade,
+                const std::string& outPath) {
+  using record::RecordFormat;
+  const std::pair<Format, RecordFormat> formats[] = {{Format::Csv, RecordFormat::Csv},     {Format::Text, RecordFormat::Text},
+                                                     {Format::Html, RecordFormat::Html},   {Format::Net, RecordFormat::Net},
+                                                     {Format::Level, RecordFormat::Level}};
+  const auto as = std::find_if(std::begin(formats), std::end(formats), [&](const auto& f) { return f.first == format; });
+  if (as == std::end(formats)) return usage("--record 只写 --format text、html、csv、net 或 level。");
+  std::string bytes;
+  if (!readAll(recordPath, record::kMaxRecordBytes, bytes)) return refuse("无法读取文件“" + recordPath + "”。");
+  std::optional<std::string> head;
+  if (!headPath.empty() && !readAll(headPath, kMaxNetworkFileBytes, head.emplace()))
+    return refuse("无法读取文件“" + headPath + "”。");
+  const record::RecordOutput out = record::recordOutput(bytes, head, as->second, baseName(recordPath), grade);
+  if (!out.problem.empty()) return refuse(baseName(recordPath) + "：" + out.problem);
+  if (!put(out.bytes, outPath)) return kUnusable;
+  return out.over ? kAdjustedNeedsLook : kAdjusted;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Format format = Format::Text;
   NetworkGrade grade;  // --grade; without it the file's own
   TextEncoding encoding = TextEncoding::Gb18030;  // what CAD survey software on Chinese Windows reads
-  std::string path, outPath, jobPath;
+  std::string path, outPath, jobPath, recordPath, headPath;
   int figure = 0;           // --figure, from 1
+  bool encodingAsked = false;
   bool reportAsked = false;  // an option of the report: no use with --from-job
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     const bool takesValue = arg == "--format" || arg == "--grade" || arg == "--encoding" || arg == "-o" ||
-                            arg == "--from-job" || arg == "--figure";
+                            arg == "--from-job" || arg == "--figure" || arg == "--record" || arg == "--head";
     reportAsked = reportAsked || arg == "--format" || arg == "--grade" || arg == "--encoding";
     if (takesValue && i + 1 >= argc) return usage("缺少选项 " + std::string(arg) + " 的值。");
     if (arg == "--format") {
@@ -112,7 +136,8 @@ int main(int argc, char** argv) {
       const std::pair<const char*, Format> formats[] = {{"csv", Format::Csv},   {"text", Format::Text},
                                                         {"html", Format::Html}, {"pdf", Format::Pdf},
                                                         {"xlsx", Format::Xlsx}, {"dxf", Format::Dxf},
-                                                        {"dat", Format::Dat}};
+                                                        {"dat", Format::Dat},   {"net", Format::Net},
+                                                        {"level", Format::Level}};
       const auto found = std::find_if(std::begin(formats), std::end(formats),
                                       [&](const auto& f) { return value == f.first; });
       if (found == std::end(formats)) return usage("未知的格式“" + std::string(value) + "”。");
@@ -122,12 +147,17 @@ int main(int argc, char** argv) {
       if (!named) return usage("未知的等级“" + std::string(argv[i]) + "”。");
       grade = *named;
     } else if (arg == "--encoding") {
+      encodingAsked = true;
       const std::string_view value = argv[++i];
       if (value == "gb18030" || value == "GB18030") encoding = TextEncoding::Gb18030;
       else if (value == "utf-8" || value == "UTF-8" || value == "utf8") encoding = TextEncoding::Utf8;
       else return usage("未知的编码（gb18030 或 utf-8）。");
     } else if (arg == "-o") {
       outPath = argv[++i];
+    } else if (arg == "--record") {
+      recordPath = argv[++i];
+    } else if (arg == "--head") {
+      headPath = argv[++i];
     } else if (arg == "--from-job") {
       jobPath = argv[++i];
     } else if (arg == "--figure") {
@@ -145,6 +175,13 @@ int main(int argc, char** argv) {
       path = arg;
     }
   }
+  if (!recordPath.empty()) {
+    if (!path.empty() || !jobPath.empty() || figure > 0 || encodingAsked)
+      return usage("--record 只与 --format、--grade、--head 和 -o 同用。");
+    return recordAsked(recordPath, headPath, format, grade, outPath);
+  }
+  if (!headPath.empty() || format == Format::Net || format == Format::Level)
+    return usage("--head 和 --format net、level 只与 --record 同用。");
   if (!jobPath.empty()) {
     if (!path.empty() || reportAsked) return usage("--from-job 只与 --figure 和 -o 同用。");
     return figureAsNetwork(jobPath, figure > 0 ? figure : 1, outPath);
@@ -194,6 +231,8 @@ int main(int argc, char** argv) {
       out = std::move(book.bytes);
       break;
     }
+    case Format::Net:
+    case Format::Level: break;  // the record's formats, written above
     case Format::Dat: {
       const HandoverFile lines = networkCoordinateFile(adjustment);
       if (!lines.problem.empty()) return refuse(lines.problem);

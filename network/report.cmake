@@ -24,7 +24,8 @@ endif()
 # written; or a figure of a job written as a network file.
 if(NOT EMSCRIPTEN)
   add_executable(kestavo-net network/net_main.cpp)
-  target_link_libraries(kestavo-net PRIVATE kestavo_network_report kestavo_network_xlsx kestavo_command_files)
+  target_link_libraries(kestavo-net PRIVATE kestavo_network_report kestavo_network_xlsx kestavo_command_files
+                                            kestavo_record)
   # PDF through the printed report's pages where Qt is built; their library
   # is defined later in the top CMakeLists.txt, hence the deferred call.
   function(kestavo_net_pdf)

@@ -75,12 +75,11 @@ std::vector<ReportQuantity> networkQuantities(const PlaneNetwork& network, const
   return out;
 }
 
-std::string networkCsv(const PlaneNetwork& network, const NetworkAdjustment& adjustment,
-                       const NetworkVerdict& verdict, const NetworkAddenda& addenda) {
+std::string quantitiesCsv(const std::vector<ReportQuantity>& quantities) {
   std::string out = "\xEF\xBB\xBF";
   out += kNetworkCsvHeader;
   out += "\r\n";
-  for (const ReportQuantity& q : networkQuantities(network, adjustment, verdict, addenda)) {
+  for (const ReportQuantity& q : quantities) {
     // Keys hold point names as typed: quoted where they need it, and
     // guarded like any value against a spreadsheet running them.
     out += csvField(guardedCell(q.key));
@@ -91,6 +90,11 @@ std::string networkCsv(const PlaneNetwork& network, const NetworkAdjustment& adj
     out += "\r\n";
   }
   return out;
+}
+
+std::string networkCsv(const PlaneNetwork& network, const NetworkAdjustment& adjustment,
+                       const NetworkVerdict& verdict, const NetworkAddenda& addenda) {
+  return quantitiesCsv(networkQuantities(network, adjustment, verdict, addenda));
 }
 
 }  // namespace kestavo::net

@@ -20,6 +20,10 @@ inline constexpr const char* kNetworkCsvHeader = "key,value,unit";
 std::vector<ReportQuantity> networkQuantities(const PlaneNetwork& network, const NetworkAdjustment& adjustment,
                                               const NetworkVerdict& verdict, const NetworkAddenda& addenda);
 
+// Rows of quantities as this file writes them (the record's reduction
+// writes its own rows the same way).
+std::string quantitiesCsv(const std::vector<ReportQuantity>& quantities);
+
 std::string networkCsv(const PlaneNetwork& network, const NetworkAdjustment& adjustment,
                        const NetworkVerdict& verdict, const NetworkAddenda& addenda);
 

@@ -14,7 +14,8 @@ namespace kestavo::level::testing {
 struct DenseLine {
   std::string from, to;
   double dh;    // m
-  double size;  // km or stations
+  double size;  // km or stations; a trigonometric line's horizontal length, km
+  bool trigonometric = false;  // σ = m·D, p = 1/D², instead of m√L, 1/L
 };
 
 struct DenseResult {
@@ -46,7 +47,7 @@ inline DenseResult denseLevelling(const std::map<std::string, double>& known, co
     else A(i, unknown.at(line.to)) += 1;
     if (known.count(line.from)) l(i) += known.at(line.from);
     else A(i, unknown.at(line.from)) -= 1;
-    p(i) = 1 / line.size;
+    p(i) = line.trigonometric ? 1 / (line.size * line.size) : 1 / line.size;
   }
   const Eigen::MatrixXd N = A.transpose() * p.asDiagonal() * A;
   const Eigen::MatrixXd Q = N.inverse();
@@ -65,7 +66,7 @@ inline DenseResult denseLevelling(const std::map<std::string, double>& known, co
   for (int i = 0; i < n; ++i) {
     out.v.push_back(1000 * v(i));
     out.r.push_back(Qvv(i, i) * p(i));
-    const double sigma = m * std::sqrt(lines[i].size);
+    const double sigma = lines[i].trigonometric ? m * lines[i].size : m * std::sqrt(lines[i].size);
     out.w.push_back(out.r[i] > 1e-12 ? out.v[i] / (sigma * std::sqrt(out.r[i])) : 0);
   }
   return out;

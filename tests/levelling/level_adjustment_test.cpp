@@ -33,7 +33,8 @@ std::string fileOf(const Case& c) {
   out.precision(17);
   out << c.firstLine << "\r\n";
   for (const auto& [name, h] : c.known) out << name << "," << h << "\r\n";
-  for (const DenseLine& l : c.lines) out << l.from << "," << l.to << "," << l.dh << "," << l.size << "\r\n";
+  for (const DenseLine& l : c.lines)
+    out << l.from << "," << l.to << "," << l.dh << "," << l.size << (l.trigonometric ? ",T" : "") << "\r\n";
   return out.str();
 }
 
@@ -147,6 +148,22 @@ TEST(LevelAdjustment, ClosedRouteByStationsWithChineseNamesInGb18030) {
   EXPECT_EQ(route.to(), "基准点");
   EXPECT_NEAR(route.W, (1.2034 - 0.5521 + 0.8810 - 1.5291) * 1000, 1e-9);
   EXPECT_EQ(route.size, 44);
+}
+
+// Trigonometric lines (T) among levelled ones: weights 1/D² beside 1/L,
+// one unit weight (a km of either), against the dense adjustment.
+TEST(LevelAdjustment, TrigonometricLinesAmongLevelledOnesAgreeWithDenseAdjustment) {
+  Case c = junctionNetwork();
+  for (std::size_t i = 0; i < c.lines.size(); i += 2) c.lines[i].trigonometric = true;
+  for (unsigned seed : {5u, 6u}) {
+    observe(c, junctionHeights(), seed);
+    const LevelReport report = reportOf(fileOf(c));
+    expectAgrees(report, c);
+    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+      const double size = c.lines[i].size;
+      EXPECT_NEAR(report.adjustment.lines[i].sigma, c.lines[i].trigonometric ? 2 * size : 2 * std::sqrt(size), 1e-12);
+    }
+  }
 }
 
 TEST(LevelAdjustment, ThreeBenchmarksSevenJunctionsAgreeWithDenseAdjustment) {

@@ -87,5 +87,41 @@ TEST(LevelVerdict, GradeFromTheFileUnlessTheCommandLineGivesOne) {
       << asked.conclusion();
 }
 
+// A route of trigonometric lines (T) against table 4.3.2: 20√ΣD mm at
+// 四等, 30√ΣD mm at 五等, worked by hand; 二等 and 三等 have no row there:
+// the route is not judged, and the conclusion says so.
+TEST(LevelVerdict, TrigonometricRoutesAgainstTheirOwnTable) {
+  struct TrigCase {
+    LevelGrade grade;
+    double kilometres;
+    std::optional<double> limit;  // mm
+  };
+  const TrigCase cases[] = {{LevelGrade::Fourth, 2.25, 30}, {LevelGrade::Fourth, 4, 40}, {LevelGrade::Fifth, 4, 60},
+                            {LevelGrade::Fifth, 0.64, 24},  {LevelGrade::Third, 4, std::nullopt}};
+  for (const TrigCase& c : cases) {
+    const std::string name = std::string(levelGradeLimits(c.grade).name) + " ΣD=" + std::to_string(c.kilometres);
+    for (double w : {c.limit.value_or(50), -(c.limit.value_or(50) + 0.1)}) {
+      char file[256];
+      std::snprintf(file, sizeof file, "100\nBM1,10\nBM2,11\nBM1,P,%.17g,%.17g,T\nP,BM2,1,%.17g,T\n", w / 1000,
+                    c.kilometres / 2, c.kilometres / 2);
+      LevelFileRead read = readLevelFile(file);
+      ASSERT_TRUE(read.network) << read.problem;
+      const LevelReport report = buildLevelReport(std::move(*read.network), c.grade, "", "");
+      ASSERT_EQ(report.routes.routes.size(), 1u);
+      const LevelRoute& route = report.routes.routes[0];
+      ASSERT_EQ(route.limit.has_value(), c.limit.has_value()) << name;
+      if (c.limit) {
+        EXPECT_NEAR(*route.limit, *c.limit, 1e-12) << name;
+        EXPECT_EQ(route.within, w > 0) << name << " W=" << w;
+      } else {
+        EXPECT_FALSE(report.needsAttention());
+        EXPECT_NE(report.conclusion().find("未评定"), std::string::npos) << report.conclusion();
+      }
+    }
+  }
+  // A T line in a file weighted by stations is refused.
+  EXPECT_FALSE(readLevelFile("1,n\nBM1,10\nBM1,P,1.2,0.5,T\n").network);
+}
+
 }  // namespace
 }  // namespace kestavo::level
