@@ -9,7 +9,7 @@ namespace kestavo::adjustment {
 
 struct ErrorEllipse {
   double a = 0, b = 0;  // semi-axes, in the unit of s0 times √Q, a >= b
-  double phi = 0;       // azimuth of the major axis from X (north) towards Y (east), degrees, [0, 180)
+  double phi = 0;  // azimuth of the major axis from X (north) towards Y (east), degrees, [0, 180)
 };
 
 // s0² [qxx qxy; qxy qyy]: the axes are s0 times the roots of its

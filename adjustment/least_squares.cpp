@@ -1,17 +1,15 @@
 #include "adjustment/least_squares.h"
 
-#include <Eigen/SparseCholesky>
-#include <Eigen/SparseCore>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "adjustment/selected_inverse.h"
+#include "adjustment/sparse_factor.h"
+
 namespace kestavo::adjustment {
 
 namespace {
-
-using SparseMatrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
-using Factor = Eigen::SimplicialLDLT<SparseMatrix, Eigen::Lower, Eigen::AMDOrdering<int>>;
 
 // A pivot of the factor smaller than this share of its diagonal entry of N
 // means that the unknown is fixed by no observation that the others leave
@@ -20,106 +18,48 @@ constexpr double kSingularPivotShare = 1e-10;
 
 }  // namespace
 
-// Q = N⁻¹ on the pattern of the factor L of the permuted N (rows below the
-// diagonal, column by column, as L holds them) with its diagonal.
 struct LeastSquaresSolution::Selected {
-  std::vector<int> position;    // position[unknown]: its index in the factor's order
-  std::vector<int> columnStart;  // of each column of L, into rows and values
-  std::vector<int> rows;        // row indices, increasing within a column
-  std::vector<double> values;   // Q at (row, column) in the factor's order
-  std::vector<double> diagonal;  // Q at (k, k) in the factor's order
+  std::vector<int> position;  // position[unknown]: its index in the factor's order
+  SelectedInverse inverse;
 };
 
 double LeastSquaresSolution::cofactor(int i, int j) const {
   if (!selected) return std::numeric_limits<double>::quiet_NaN();
   const Selected& s = *selected;
   int a = s.position[i], b = s.position[j];
-  if (a == b) return s.diagonal[a];
+  if (a == b) return s.inverse.diagonal[a];
   if (a < b) std::swap(a, b);  // row a, column b, below the diagonal
-  auto first = s.rows.begin() + s.columnStart[b], last = s.rows.begin() + s.columnStart[b + 1];
-  auto found = std::lower_bound(first, last, a);
-  if (found == last || *found != a) return std::numeric_limits<double>::quiet_NaN();
-  return s.values[found - s.rows.begin()];
+  return s.inverse.below(a, b);
 }
 
 namespace {
 
-SparseMatrix normalMatrix(int unknowns, const std::vector<EquationRow>& rows, Eigen::VectorXd& rightSide) {
-  std::vector<Eigen::Triplet<double, int>> entries;
+// `entries` is the caller's, kept from one iteration to the next: on a
+// large network it is tens of megabytes, which the system would otherwise
+// hand out and zero afresh each time.
+NormalMatrix normalMatrix(int unknowns, const std::vector<EquationRow>& rows,
+                          Eigen::VectorXd& rightSide,
+                          std::vector<Eigen::Triplet<double, int>>& entries) {
+  entries.clear();
   std::size_t count = 0;
-  for (const EquationRow& row : rows) count += row.coefficients.size() * (row.coefficients.size() + 1) / 2;
+  for (const EquationRow& row : rows)
+    count += row.coefficients.size() * (row.coefficients.size() + 1) / 2;
   entries.reserve(count);
   rightSide = Eigen::VectorXd::Zero(unknowns);
   for (const EquationRow& row : rows) {
     for (const auto& [j, aj] : row.coefficients) {
       rightSide[j] += aj * row.weight * row.misclosure;
       for (const auto& [k, ak] : row.coefficients)
-        if (k >= j) entries.emplace_back(k, j, aj * row.weight * ak);  // lower triangle: row k >= column j
+        if (k >= j)
+          entries.emplace_back(k, j, aj * row.weight * ak);  // lower triangle: row k >= column j
     }
   }
-  SparseMatrix normal(unknowns, unknowns);
+  NormalMatrix normal(unknowns, unknowns);
   normal.setFromTriplets(entries.begin(), entries.end());
   return normal;
 }
 
-// Takahashi's equations for Z = (L D Lᵀ)⁻¹ on the pattern of L, from the
-// last column back:
-//   Z(j, i) = −Σ_{k ∈ L(:, i)} Z(j, k) L(k, i)   for j in the pattern of L(:, i)
-//   Z(i, i) = 1/D(i) − Σ_{k ∈ L(:, i)} L(k, i) Z(k, i)
-// Every Z(j, k) needed lies on the pattern already computed: the rows of a
-// column of L below any of its entries k are in column k of L too.
-void selectedInverse(const SparseMatrix& lower, const Eigen::VectorXd& pivots, LeastSquaresSolution::Selected& s) {
-  const int n = static_cast<int>(lower.cols());
-  const int* start = lower.outerIndexPtr();
-  const int* row = lower.innerIndexPtr();
-  const double* l = lower.valuePtr();
-  s.columnStart.assign(start, start + n + 1);
-  s.rows.assign(row, row + start[n]);
-  s.values.assign(start[n], 0.0);
-  s.diagonal.assign(n, 0.0);
-  std::vector<double> sum(n, 0.0);  // Σ_k Z(j, k) L(k, i) for the rows j of column i
-  for (int i = n - 1; i >= 0; --i) {
-    const int begin = start[i], end = start[i + 1];
-    for (int p = begin; p < end; ++p) sum[row[p]] = 0;
-    for (int p = begin; p < end; ++p) {
-      const int k = row[p];
-      const double lki = l[p];
-      sum[k] += s.diagonal[k] * lki;
-      // Column k of Z holds Z(j, k) for the rows j > k of column i: walk
-      // both patterns together.
-      int q = start[k];
-      for (int pj = p + 1; pj < end; ++pj) {
-        const int j = row[pj];
-        while (row[q] < j) ++q;
-        const double zjk = s.values[q];
-        sum[j] += zjk * lki;     // Z(j, k) L(k, i), k < j
-        sum[k] += zjk * l[pj];   // Z(k, j) L(j, i), the symmetric entry
-      }
-    }
-    double diagonal = 1 / pivots[i];
-    for (int p = begin; p < end; ++p) {
-      s.values[p] = -sum[row[p]];
-      diagonal -= l[p] * s.values[p];
-    }
-    s.diagonal[i] = diagonal;
-  }
-}
-
-}  // namespace
-
-struct LeastSquaresSolver::Factorisation {
-  Factor factor;
-  SparseMatrix pattern;       // the normal matrix the ordering was found for (its pattern)
-  bool analysed = false;
-  std::vector<int> position;  // position[unknown] in the factor's order
-};
-
-LeastSquaresSolver::LeastSquaresSolver() : factorisation_(std::make_unique<Factorisation>()) {}
-LeastSquaresSolver::~LeastSquaresSolver() = default;
-
-namespace {
-
-bool samePattern(const SparseMatrix& a, const SparseMatrix& b) {
+bool samePattern(const NormalMatrix& a, const NormalMatrix& b) {
   return a.rows() == b.rows() && a.nonZeros() == b.nonZeros() &&
          std::equal(a.outerIndexPtr(), a.outerIndexPtr() + a.cols() + 1, b.outerIndexPtr()) &&
          std::equal(a.innerIndexPtr(), a.innerIndexPtr() + a.nonZeros(), b.innerIndexPtr());
@@ -129,26 +69,56 @@ const char* const kSingular = "法方程系数矩阵奇异：未知数无法全�
 
 }  // namespace
 
-std::optional<LeastSquaresSolution> LeastSquaresSolver::solve(int unknowns, const std::vector<EquationRow>& rows,
-                                                              const LeastSquaresOptions& options, std::string& why) {
+struct LeastSquaresSolver::Factorisation {
+  std::unique_ptr<SparseFactor> factor;
+  Factoriser factoriser = Factoriser::Simplicial;
+  NormalMatrix pattern;  // the normal matrix the ordering was found for (its pattern)
+  bool analysed = false;
+  std::vector<int> position;  // position[unknown] in the factor's order
+  std::vector<Eigen::Triplet<double, int>> entries;  // N's, as the rows give them
+};
+
+LeastSquaresSolver::LeastSquaresSolver() : factorisation_(std::make_unique<Factorisation>()) {}
+LeastSquaresSolver::~LeastSquaresSolver() = default;
+
+std::optional<LeastSquaresSolution> LeastSquaresSolver::solve(int unknowns,
+                                                              const std::vector<EquationRow>& rows,
+                                                              const LeastSquaresOptions& options,
+                                                              std::string& why) {
   Factorisation& f = *factorisation_;
   Eigen::VectorXd rightSide;
-  SparseMatrix normal = normalMatrix(unknowns, rows, rightSide);
+  NormalMatrix normal = normalMatrix(unknowns, rows, rightSide, f.entries);
   normal.makeCompressed();
+  const Factoriser factoriser = options.factoriser != Factoriser::Fastest ? options.factoriser
+                                : rows.size() <= kPageRows                ? Factoriser::Simplicial
+                                                                          : Factoriser::Supernodal;
+  if (!f.factor || f.factoriser != factoriser) {
+    f.factor =
+        factoriser == Factoriser::Simplicial ? simplicialFactor() : supernodalOrSimplicialFactor();
+    f.factoriser = factoriser;
+    f.analysed = false;
+  }
+  if (unknowns == 0) {
+    LeastSquaresSolution solution;
+    solution.residual.resize(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      solution.residual[r] = -rows[r].misclosure;
+      solution.vtpv += rows[r].weight * rows[r].misclosure * rows[r].misclosure;
+    }
+    if (options.cofactors) solution.redundancy.assign(rows.size(), 1.0);
+    return solution;
+  }
   if (!f.analysed || !samePattern(normal, f.pattern)) {
-    f.factor.analyzePattern(normal);
+    f.factor->analyse(normal);
     f.pattern = normal;
     f.analysed = true;
-    const auto& permutation = f.factor.permutationP().indices();
-    f.position.resize(unknowns);
-    for (int i = 0; i < unknowns; ++i) f.position[i] = permutation.size() ? permutation[i] : i;
+    f.position = f.factor->position();
   }
-  f.factor.factorize(normal);
-  if (unknowns > 0 && f.factor.info() != Eigen::Success) {
+  if (!f.factor->factorise(normal)) {
     why = kSingular;
     return std::nullopt;
   }
-  const Eigen::VectorXd& pivots = f.factor.vectorD();
+  const std::vector<double> pivots = f.factor->pivots();
   for (int i = 0; i < unknowns; ++i) {
     const double d = pivots[f.position[i]], nii = normal.coeff(i, i);
     if (!(nii > 0) || !(d > kSingularPivotShare * nii) || !std::isfinite(d)) {
@@ -158,7 +128,7 @@ std::optional<LeastSquaresSolution> LeastSquaresSolver::solve(int unknowns, cons
   }
 
   LeastSquaresSolution solution;
-  Eigen::VectorXd x = unknowns > 0 ? Eigen::VectorXd(f.factor.solve(rightSide)) : Eigen::VectorXd();
+  const Eigen::VectorXd x = f.factor->solve(rightSide);
   solution.correction.assign(x.data(), x.data() + unknowns);
   solution.residual.resize(rows.size());
   for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -171,11 +141,15 @@ std::optional<LeastSquaresSolution> LeastSquaresSolver::solve(int unknowns, cons
   return solution;
 }
 
-void LeastSquaresSolver::addCofactors(LeastSquaresSolution& solution, const std::vector<EquationRow>& rows) const {
-  const Factorisation& f = *factorisation_;
+void LeastSquaresSolver::addCofactors(LeastSquaresSolution& solution,
+                                      const std::vector<EquationRow>& rows) const {
+  Factorisation& f = *factorisation_;
   auto selected = std::make_shared<LeastSquaresSolution::Selected>();
-  selected->position = f.position;
-  selectedInverse(f.factor.matrixL().nestedExpression(), f.factor.vectorD(), *selected);
+  if (f.analysed) {
+    selected->position = f.position;
+    selected->inverse = selectedInverse(f.factor->columns());
+    if (f.factor->needsAnalysisAfterColumns()) f.analysed = false;
+  }
   solution.selected = selected;
   solution.redundancy.resize(rows.size());
   for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -190,8 +164,10 @@ void LeastSquaresSolver::addCofactors(LeastSquaresSolution& solution, const std:
   }
 }
 
-std::optional<LeastSquaresSolution> solveLeastSquares(int unknowns, const std::vector<EquationRow>& rows,
-                                                      const LeastSquaresOptions& options, std::string& why) {
+std::optional<LeastSquaresSolution> solveLeastSquares(int unknowns,
+                                                      const std::vector<EquationRow>& rows,
+                                                      const LeastSquaresOptions& options,
+                                                      std::string& why) {
   LeastSquaresSolver solver;
   return solver.solve(unknowns, rows, options, why);
 }

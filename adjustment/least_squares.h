@@ -2,11 +2,12 @@
 // Parametric least squares on sparse normal equations, shared by the plane
 // network and the level network: v = A x − l with weights P, x from
 // N x = Aᵀ P l, N = Aᵀ P A, by a sparse Cholesky factorisation with a
-// fill-reducing ordering. The cofactors a reviewer needs (the blocks of the
-// new points for their ellipses, and aᵢ Q aᵢᵀ for each observation's
-// redundancy number) are taken from the entries of Q = N⁻¹ on the
-// factor's pattern (selected inversion, Takahashi's equations), never
-// from a dense inverse.
+// fill-reducing ordering (sparse_factor.h). The cofactors a reviewer needs
+// (the blocks of the new points for their ellipses, and aᵢ Q aᵢᵀ for each
+// observation's redundancy number) are taken from the entries of Q = N⁻¹
+// on the factor's pattern (selected inversion, Takahashi's equations),
+// never from a dense inverse.
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,14 +37,26 @@ struct LeastSquaresSolution {
   std::shared_ptr<const Selected> selected;
 };
 
+// Which factorisation: the fastest the build has, or Eigen's simplicial
+// one that the page uses. Up to kPageRows observations (what the page's
+// tables hold, of a plane network or a level network) the fastest is the
+// page's own, so that a network gives the same digits in the page and in
+// the commands; past them, natively, CHOLMOD's supernodal one. The tests
+// hold the two to each other.
+enum class Factoriser { Fastest, Simplicial, Supernodal };
+inline constexpr std::size_t kPageRows = 100000;
+
 struct LeastSquaresOptions {
   bool cofactors = true;  // selected inverse and redundancy numbers
+  Factoriser factoriser = Factoriser::Fastest;
 };
 
 // Fails (empty, with `why` set) when N is singular: a datum defect, an
 // unknown that no row reaches.
-std::optional<LeastSquaresSolution> solveLeastSquares(int unknowns, const std::vector<EquationRow>& rows,
-                                                      const LeastSquaresOptions& options, std::string& why);
+std::optional<LeastSquaresSolution> solveLeastSquares(int unknowns,
+                                                      const std::vector<EquationRow>& rows,
+                                                      const LeastSquaresOptions& options,
+                                                      std::string& why);
 
 // The same solution for an iterated adjustment, whose rows keep their
 // pattern from one iteration to the next: the fill-reducing ordering and

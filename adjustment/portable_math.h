@@ -19,7 +19,8 @@ inline double portableAtan2(double y, double x) {
   constexpr double kTanTwelfth = 0.267949192431122706473;  // tan(π/12) = 2 − √3
   constexpr double kRootThree = 1.73205080756887729353;
   const double ay = std::fabs(y), ax = std::fabs(x);
-  if (ax == 0 && ay == 0) return std::signbit(x) ? std::copysign(kPortablePi, y) : std::copysign(0.0, y);
+  if (ax == 0 && ay == 0)
+    return std::signbit(x) ? std::copysign(kPortablePi, y) : std::copysign(0.0, y);
   const bool swapped = ay > ax;
   double t = swapped ? ax / ay : ay / ax;  // [0, 1]
   double base = 0;

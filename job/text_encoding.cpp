@@ -116,4 +116,31 @@ std::optional<std::string> utf8ToGb18030(std::string_view utf8) {
 }
 #endif
 
+std::string halfWidthForms(std::string_view utf8) {
+  // U+FF01–U+FF5E in UTF-8: EF BC 81–BF (U+FF01–FF3F), EF BD 80–9E (U+FF40–FF5E).
+  constexpr char32_t kFullWidthOffset = 0xFEE0;
+  auto halfWidth = [](char32_t c) {
+    return (c >= U'０' && c <= U'９') || (c >= U'Ａ' && c <= U'Ｚ') || (c >= U'ａ' && c <= U'ｚ') || c == U'，' ||
+           c == U'．' || c == U'＋' || c == U'－';
+  };
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    if (b == 0xEF && i + 2 < utf8.size()) {
+      const auto b1 = static_cast<unsigned char>(utf8[i + 1]), b2 = static_cast<unsigned char>(utf8[i + 2]);
+      if ((b1 == 0xBC || b1 == 0xBD) && b2 >= 0x80 && b2 <= 0xBF) {
+        const char32_t c = 0xF000 | (static_cast<char32_t>(b1 & 0x3F) << 6) | (b2 & 0x3F);
+        if (halfWidth(c)) {
+          out += static_cast<char>(c - kFullWidthOffset);
+          i += 2;
+          continue;
+        }
+      }
+    }
+    out += utf8[i];
+  }
+  return out;
+}
+
 }  // namespace kestavo

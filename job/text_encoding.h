@@ -20,4 +20,11 @@ std::optional<std::string> gb18030ToUtf8(std::string_view bytes);
 // is no converter (the browser edition) or the text is not UTF-8.
 std::optional<std::string> utf8ToGb18030(std::string_view utf8);
 
+// `utf8` with the full-width forms a Chinese keyboard types in place of
+// ASCII read as ASCII: the digits ０–９, the Latin letters Ａ–Ｚ and ａ–ｚ, and
+// the comma ，, full stop ．, plus ＋ and minus － (U+FF0B–U+FF5A, whose
+// compatibility decomposition is the ASCII character U+FEE0 below). Chinese
+// text and every other character are left as they are.
+std::string halfWidthForms(std::string_view utf8);
+
 }  // namespace kestavo

@@ -48,6 +48,12 @@ const LevelPoint* LevelAdjustment::point(const std::string& name) const {
   return nullptr;
 }
 
+const LevelLine* LevelAdjustment::line(int number) const {
+  for (const LevelLine& l : lines)
+    if (l.number == number) return &l;
+  return nullptr;
+}
+
 LevelAdjustment adjustLevelNetwork(const LevelNetwork& network) {
   LevelAdjustment out;
   const std::vector<std::string> fresh = network.newPoints();

@@ -69,6 +69,8 @@ struct LevelAdjustment {
   // s0 when there are redundant lines, else the a priori m.
   double unitError(const LevelNetwork& network) const { return dof > 0 ? s0 : network.apriori.m; }
   const LevelPoint* point(const std::string& name) const;
+  // The line numbered `number` in the file, or null.
+  const LevelLine* line(int number) const;
 };
 
 LevelAdjustment adjustLevelNetwork(const LevelNetwork& network);

@@ -1,5 +1,6 @@
 #include "levelling/level_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -184,8 +185,29 @@ bool Reader::connected() {
       if (++count <= kNamedAtMost) loose += (count > 1 ? "、" : "") + names[i];
     }
   if (count == 0) return true;
-  if (count > kNamedAtMost) loose += " 等 " + std::to_string(count) + " 个点";
-  return refuse((network_.benchmarks.empty() ? "文件中没有已知高程点，" : "") + std::string("这些点没有水准路线连到已知高程点：") + loose);
+  const bool someJoined = std::any_of(network_.lines.begin(), network_.lines.end(),
+                                      [&](const HeightDifference& d) { return anchored[root(index[d.from])]; });
+  if (!someJoined) {
+    if (count > kNamedAtMost) loose += " 等 " + std::to_string(count) + " 个点";
+    return refuse((network_.benchmarks.empty() ? "文件中没有已知高程点，" : "") +
+                  std::string("这些点没有水准路线连到已知高程点：") + loose);
+  }
+  // The rest is joined to a benchmark: the points that are not are left
+  // out with their lines, and named.
+  std::vector<HeightDifference> joined;
+  std::unordered_map<std::string, std::vector<int>> linesOf;
+  for (HeightDifference& d : network_.lines) {
+    if (anchored[root(index[d.from])]) {
+      joined.push_back(std::move(d));
+      continue;
+    }
+    linesOf[d.from].push_back(d.line);
+    linesOf[d.to].push_back(d.line);
+  }
+  network_.lines = std::move(joined);
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (!anchored[root(static_cast<int>(i))]) network_.unreachable.push_back({names[i], linesOf[names[i]]});
+  return true;
 }
 
 LevelFileRead Reader::read(std::string_view text) {
@@ -206,7 +228,10 @@ LevelFileRead Reader::read(std::string_view text) {
       }
       continue;
     }
-    const auto f = fieldsOf(raw);
+    // Full-width digits, letters and commas typed on a Chinese keyboard
+    // are read as the ASCII they stand for.
+    const std::string ascii = halfWidthForms(raw);
+    const auto f = fieldsOf(ascii);
     bool ok = true;
     if (!seenApriori) {
       ok = apriori(f, line);

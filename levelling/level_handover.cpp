@@ -18,7 +18,8 @@ HandoverFile levelDrawing(const LevelReport& report) {
 
 HeightedCoordinates heightedCoordinates(const LevelReport& report, std::string_view coordinateFile) {
   const PointList list = readPointList(coordinateFile);
-  if (!list.problem.empty()) return {{}, list.problem, {}};
+  // One point is as good as many here: only a list without any is refused.
+  if (list.points.empty()) return {{}, list.problem, {}};
   std::unordered_map<std::string, double> height;
   for (const LevelPoint& p : report.adjustment.points) height[p.name] = p.height;
   HeightedCoordinates out;

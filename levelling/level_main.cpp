@@ -121,6 +121,9 @@ int main(int argc, char** argv) {
   LevelReport report = buildLevelReport(std::move(*read.network), grade, localDateTime(), programVersion());
   report.title = project.empty() ? baseName(path) : project;
   if (!report.adjustment.adjusted()) return refuse(baseName(path) + "：" + report.adjustment.problem);
+  // A point left out is told to whoever runs the command, not only written.
+  for (const std::string& left : report.leftOut())
+    std::cerr << kProgram << ": " << baseName(path) << "：" << left << "。\n";
 
   std::string out;
   switch (format) {

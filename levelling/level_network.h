@@ -47,11 +47,19 @@ struct HeightDifference {
   double weight() const { return trigonometric ? 1 / (size * size) : 1 / size; }
 };
 
+// A point that no line joins to a benchmark, beside others that are
+// joined: left out of the adjustment with its lines.
+struct UnreachablePoint {
+  std::string name;
+  std::vector<int> lines;  // the file's lines of its height differences, increasing
+};
+
 struct LevelNetwork {
   LevelApriori apriori;
   std::array<std::string, kNetworkDetailCount> details;
   std::vector<Benchmark> benchmarks;
-  std::vector<HeightDifference> lines;
+  std::vector<HeightDifference> lines;  // those joined to a benchmark: the adjusted ones
+  std::vector<UnreachablePoint> unreachable;
 
   // The points that are no benchmark, in the order of their first
   // appearance in the lines (from before to): the new points.

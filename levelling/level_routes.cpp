@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "geometry/units.h"
+#include "levelling/level_route_graph.h"
 #include "standard/trig_levelling.h"
 
 namespace kestavo::level {
@@ -19,22 +20,6 @@ std::optional<double> trigClosureLimit(LevelGrade grade, double kilometres) {
   if (grade == LevelGrade::Fifth) return trigLimits(TrigGrade::Fifth).closureLimit(kilometres);
   return std::nullopt;
 }
-
-// A route as traced: its points, its lines and Σdh from its first point
-// to its last, in metres.
-struct Chain {
-  std::vector<int> points;  // point indices
-  std::vector<int> lines;   // line indices into network.lines
-  double sum = 0;           // Σdh, metres
-  double size = 0;
-};
-
-struct Graph {
-  std::vector<std::string> names;  // benchmarks first, then points in order of first appearance
-  std::vector<bool> known;
-  std::vector<std::vector<int>> touching;  // point → line indices, file order
-  std::vector<int> from, to;               // line → point indices
-};
 
 Graph graphOf(const LevelNetwork& network) {
   Graph g;
@@ -226,7 +211,9 @@ LevelRoutes levelRoutes(const LevelNetwork& network, std::optional<LevelGrade> g
     out.routes.push_back(std::move(r));
   };
   std::vector<bool> checked(network.lines.size(), false);
-  for (const Chain& path : closingPaths(chains, g)) {
+  const std::vector<Chain> closing =
+      chains.size() <= kMostRoutesForShortestLoops ? shortestClosingPaths(chains, g) : closingPaths(chains, g);
+  for (const Chain& path : closing) {
     const int a = path.points.front(), b = path.points.back();
     for (int line : path.lines) checked[line] = true;
     if (!g.known[a]) {

@@ -2,18 +2,21 @@
 // The closures of a level network's routes, as a reviewer checks them
 // before the adjustment. A route is a chain of lines whose inner points
 // are new points on no other line; its ends are benchmarks or junctions
-// (a new point on one line or on three or more). One closure is shown for
-// each route outside a spanning tree of the routes (the benchmarks taken
-// together as one node; the routes between new points taken into the tree
-// first, so that their loops close among new points), over the path that
-// route closes through the tree: as many closures as redundant lines,
-// together a complete check of the network; paths between benchmarks
-// first, then loops.
+// (a new point on one line or on three or more). The closures shown are
+// the ones a reviewer would pick: the shortest independent cycles of the
+// routes (a minimum-length cycle basis by Horton's candidates, length in
+// km or stations), the benchmarks taken together as one node so that a
+// cycle through them is a path between benchmarks; as many closures as
+// redundant lines, together a complete check of the network; paths
+// between benchmarks first, then loops, each shortest first. A network of
+// more than some hundreds of routes is closed through a spanning tree
+// instead (routes between new points taken first), over the path each
+// route outside it closes.
 //   附合水准路线  a path between two benchmarks: W = Σdh − (H_end − H_start);
 //   闭合水准路线  a path from a benchmark back to it: W = Σdh;
 //   闭合环        a loop of new points' routes: W = Σdh around it.
-// A single route between benchmarks is its own path. A route in no path
-// (a spur to a new point) is checked by nothing, and counted.
+// A route in no path (a spur to a new point) is checked by nothing, and
+// counted.
 #include <optional>
 #include <string>
 #include <vector>

@@ -9,6 +9,7 @@ add_library(kestavo_levelling STATIC
   levelling/level_file.cpp
   levelling/level_adjustment.cpp
   levelling/level_routes.cpp
+  levelling/shortest_closures.cpp
   levelling/level_report.cpp
   levelling/level_csv.cpp
 )

@@ -107,7 +107,7 @@ int recordAsked(const std::string& recordPath, const std::string& headPath, Form
   std::string bytes;
   if (!readAll(recordPath, record::kMaxRecordBytes, bytes)) return refuse("无法读取文件“" + recordPath + "”。");
   std::optional<std::string> head;
-  if (!headPath.empty() && !readAll(headPath, kMaxNetworkFileBytes, head.emplace()))
+  if (!headPath.empty() && !readAll(headPath, kNetworkFileLimits.bytes, head.emplace()))
     return refuse("无法读取文件“" + headPath + "”。");
   const record::RecordOutput out = record::recordOutput(bytes, head, as->second, baseName(recordPath), grade);
   if (!out.problem.empty()) return refuse(baseName(recordPath) + "：" + out.problem);
@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
     return usage("Excel 和 PDF 文件不写到终端，请用 -o 文件 或重定向到文件。");
 
   std::string bytes;
-  if (!readAll(path, kMaxNetworkFileBytes, bytes)) return refuse("无法读取文件“" + path + "”。");
+  if (!readAll(path, kNetworkFileLimits.bytes, bytes)) return refuse("无法读取文件“" + path + "”。");
   NetworkFileRead read = readNetworkFile(bytes);
   if (!read.network) return refuse(baseName(path) + "：" + read.problem);
   const std::string& project = read.network->detail(NetworkDetail::Project);
@@ -209,6 +209,10 @@ int main(int argc, char** argv) {
   const NetworkVerdict& verdict = calculated->verdict;
   const NetworkAddenda& addenda = calculated->addenda;
   const NetworkReport report = calculated->report();
+  // A point left out is no detail of the report alone: whoever runs the
+  // command hears of it too.
+  for (const std::string& left : verdict.leftOut)
+    std::cerr << kProgram << ": " << baseName(path) << "：" << left << "。\n";
 
   std::string out;
   switch (format) {

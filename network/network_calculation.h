@@ -11,7 +11,8 @@
 
 namespace kestavo::net {
 
-// What a calculation made, kept whole, so that the report and the
+// What a calculation made, kept whole (`network` as adjusted: without the
+// points that could not be placed, which the adjustment's leftOut names), so that the report and the
 // hand-over files (workbook, drawing, coordinate file) can be written from
 // it later.
 struct CalculatedNetwork {
@@ -23,9 +24,10 @@ struct CalculatedNetwork {
   NetworkReport report() const { return {network, adjustment, verdict, addenda, title, when, version}; }
 };
 
-// Empty, with `why` saying what stopped it (the file's grade unknown, a
-// point that cannot be placed, an adjustment that did not converge), when
-// there is nothing to report. `grade` empty: the file's own #grade=, if any.
+// Empty, with `why` saying what stopped it (the file's grade unknown, no
+// new point that can be placed, an adjustment that did not converge), when
+// there is nothing to report. Points that cannot be placed beside others
+// that can are left out with their observations, and the rest adjusted. `grade` empty: the file's own #grade=, if any.
 std::optional<CalculatedNetwork> calculateNetwork(const PlaneNetwork& network, NetworkGrade grade,
                                                   std::string title, std::string& why);
 

@@ -4,6 +4,7 @@
 # on the desktop only.
 add_library(kestavo_network_report STATIC
   network/report/network_verdict.cpp
+  network/report/angle_error.cpp
   network/report/network_csv.cpp
   network/report/network_sheet.cpp
   network/report/network_plot.cpp

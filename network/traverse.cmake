@@ -8,5 +8,6 @@ add_library(kestavo_traverse STATIC
   network/traverse/traverse_closure.cpp
   network/traverse/traverse_table.cpp
   network/traverse/traverse_report.cpp
+  network/traverse/side_differences.cpp
 )
 target_link_libraries(kestavo_traverse PUBLIC kestavo_network_model kestavo_grade kestavo_report)

@@ -51,6 +51,17 @@ std::string shortestText(double value) {
   if (std::isnan(value)) return "nan";
   if (value == 0) return "0";
   const double magnitude = std::fabs(value);
+#if !defined(__EMSCRIPTEN__)
+  // Below 2⁵³ every integer is a double, so the fewest decimals that read
+  // back are the fewest significant digits laid out as below: the library
+  // writes them in one step (a report of 20,000 points has 600,000).
+  constexpr double kEveryIntegerExact = 9007199254740992.0;  // 2⁵³
+  if (magnitude >= 1e-4 && magnitude < kEveryIntegerExact) {
+    char buffer[48];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    return std::string(buffer, written.ptr);
+  }
+#endif
   const auto [digits, exponent] = shortestDigits(magnitude);
   std::string out = value < 0 ? "-" : "";
   // Plain positional digits where they stay short (a scale of 100000, not

@@ -10,7 +10,9 @@ endif()
 
 # The CSV read back against the adjustment, and the conclusion's verdicts.
 include(GoogleTest)
-add_executable(kestavo_network_report_tests tests/network/net_report_test.cpp)
+add_executable(kestavo_network_report_tests tests/network/net_report_test.cpp
+                                            tests/network/variance_components_test.cpp
+                                            tests/network/network_faults_test.cpp)
 target_link_libraries(kestavo_network_report_tests PRIVATE kestavo_network_report GTest::gtest GTest::gtest_main)
 target_include_directories(kestavo_network_report_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
 kestavo_unit_tests(kestavo_network_report_tests)

@@ -59,6 +59,8 @@ std::optional<std::string> decoded(std::string_view bytes, std::string& problem)
 
 class Reader {
  public:
+  explicit Reader(int maxObservations) : maxObservations_(maxObservations) {}
+
   NetworkFileRead read(const std::string& text) {
     std::size_t start = 0;
     for (int line = 1; start <= text.size() && problem_.empty(); ++line) {
@@ -66,7 +68,11 @@ class Reader {
       if (end == std::string::npos) end = text.size();
       std::string_view content(text.data() + start, end - start);
       if (content.ends_with('\r')) content.remove_suffix(1);
-      take(line, content);
+      // A line typed on a Chinese keyboard may hold full-width digits,
+      // letters and commas: read as the ASCII they stand for (details keep
+      // their text as typed).
+      if (content.starts_with('#')) take(line, content);
+      else take(line, halfWidthForms(content));
       start = end + 1;
     }
     if (problem_.empty()) finish();
@@ -192,8 +198,8 @@ class Reader {
       if (isNumber(fields[1])) what += "（已知点应写在第一个测站之前）";
       return refuse(line, what);
     }
-    if (++observations_ > kMaxNetworkObservations) {
-      problem_ = "文件中的观测多于 " + std::to_string(kMaxNetworkObservations) + " 个" + std::string(kNotOpened);
+    if (++observations_ > maxObservations_) {
+      problem_ = "文件中的观测多于 " + std::to_string(maxObservations_) + " 个" + std::string(kNotOpened);
       return;
     }
     o.number = observations_;
@@ -220,18 +226,19 @@ class Reader {
   int aprioriLine_ = 0;
   int firstDistanceLine_ = 0;
   int observations_ = 0;
+  int maxObservations_ = 0;
 };
 
 }  // namespace
 
-NetworkFileRead readNetworkFile(std::string_view bytes) {
-  if (bytes.size() > kMaxNetworkFileBytes)
-    return {std::nullopt, "文件大于 " + std::to_string(kMaxNetworkFileBytes / (1024 * 1024)) + " MiB" +
+NetworkFileRead readNetworkFile(std::string_view bytes, const NetworkFileLimits& limits) {
+  if (bytes.size() > limits.bytes)
+    return {std::nullopt, "文件大于 " + std::to_string(limits.bytes / (1024 * 1024)) + " MiB" +
                               std::string(kNotOpened)};
   std::string problem;
   const auto text = decoded(bytes, problem);
   if (!text) return {std::nullopt, problem};
-  return Reader().read(*text);
+  return Reader(limits.observations).read(*text);
 }
 
 }  // namespace kestavo::net

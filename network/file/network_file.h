@@ -22,16 +22,23 @@
 
 namespace kestavo::net {
 
-// Larger files are refused unread.
-inline constexpr std::size_t kMaxNetworkFileBytes = 10 * 1024 * 1024;
-inline constexpr int kMaxNetworkObservations = 100000;
+// What a file may hold: a larger file is refused unread, and a file is
+// refused at its first observation past the count.
+struct NetworkFileLimits {
+  std::size_t bytes = 0;
+  int observations = 0;
+};
+// kestavo-net's: networks of some 200,000 points.
+inline constexpr NetworkFileLimits kNetworkFileLimits{200 * 1024 * 1024, 2000000};
+// The window's and the page's, whose tables show every observation as a row.
+inline constexpr NetworkFileLimits kNetworkTableLimits{10 * 1024 * 1024, 100000};
 
 struct NetworkFileRead {
   std::optional<PlaneNetwork> network;
   std::string problem;  // why the file cannot be used, in Chinese, naming the line
 };
 
-NetworkFileRead readNetworkFile(std::string_view bytes);
+NetworkFileRead readNetworkFile(std::string_view bytes, const NetworkFileLimits& limits = kNetworkFileLimits);
 
 // The network as a file that reads back to it: UTF-8 with a byte-order
 // mark, CRLF, the details first, every observation's value as typed.

@@ -121,6 +121,12 @@ const AdjustedPoint* NetworkAdjustment::point(const std::string& name) const {
   return nullptr;
 }
 
+const AdjustedObservation* NetworkAdjustment::observation(int number) const {
+  for (const AdjustedObservation& o : observations)
+    if (o.number == number) return &o;
+  return nullptr;
+}
+
 NetworkAdjustment adjustNetwork(const PlaneNetwork& network, const Approximation& start) {
   NetworkAdjustment result;
   result.disagreements = start.disagreements;

@@ -47,6 +47,13 @@ struct AdjustedObservation {
   double w = 0;         // v / (σ √r); 0 where r is 0
 };
 
+// A point that nothing but its own observations would fix (a tower sighted
+// once): left out of the adjustment with them.
+struct LeftOutPoint {
+  std::string name;
+  std::vector<int> lines;  // the file's lines of its observations, increasing
+};
+
 struct NetworkAdjustment {
   bool converged = false;
   int iterations = 0;
@@ -66,8 +73,11 @@ struct NetworkAdjustment {
   double suspectError = 0;   // its estimated error −v/r, seconds or mm
   std::string weakest;       // the new point with the largest mp
   std::vector<std::string> disagreements;  // from the approximate coordinates
+  std::vector<LeftOutPoint> leftOut;       // the points the adjustment could not place
 
   const AdjustedPoint* point(const std::string& name) const;
+  // The observation numbered `number` in the file, or null.
+  const AdjustedObservation* observation(int number) const;
 };
 
 NetworkAdjustment adjustNetwork(const PlaneNetwork& network, const Approximation& start);

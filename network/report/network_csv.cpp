@@ -27,6 +27,9 @@ class Rows {
 std::vector<ReportQuantity> networkQuantities(const PlaneNetwork& network, const NetworkAdjustment& a,
                                               const NetworkVerdict& verdict, const NetworkAddenda& addenda) {
   std::vector<ReportQuantity> out;
+  // The counts and verdicts, eight rows a new point, three an observation.
+  constexpr std::size_t kFewRows = 16;
+  out.reserve(kFewRows + 8 * a.points.size() + 3 * a.observations.size() + addenda.rows.size());
   Rows rows(out);
   std::size_t newPoints = 0;
   for (const AdjustedPoint& p : a.points) newPoints += p.known ? 0 : 1;
@@ -39,6 +42,14 @@ std::vector<ReportQuantity> networkQuantities(const PlaneNetwork& network, const
   if (verdict.unchecked) rows.text("s0", "", "s");
   else rows.number("s0", a.s0, "s");
   rows.text("chi2.test", verdict.unchecked ? "未检验" : a.chi2.passed ? "通过" : "不通过");
+  // Each kind's own s0 and its share of the redundancy.
+  static const char* const kLetters[] = {"L", "S", "A"};
+  if (!verdict.unchecked) {
+    for (const GroupError& g : addenda.angle.groups)
+      if (g.estimated) rows.number(std::string("s0.") + kLetters[static_cast<int>(g.kind)], g.s0, "s");
+    for (const GroupError& g : addenda.angle.groups)
+      rows.number(std::string("dof.") + kLetters[static_cast<int>(g.kind)], g.redundancy, "");
+  }
   for (const AdjustedPoint& p : a.points) {
     if (p.known) continue;
     rows.number("X." + p.name, p.x, "m");
@@ -58,7 +69,7 @@ std::vector<ReportQuantity> networkQuantities(const PlaneNetwork& network, const
   }
   rows.text("suspect", a.suspect > 0 ? std::to_string(a.suspect) : "");
   if (a.suspect > 0)
-    rows.number("suspect.error", a.suspectError, residualCsvUnit(a.observations[a.suspect - 1].kind));
+    rows.number("suspect.error", a.suspectError, residualCsvUnit(a.observation(a.suspect)->kind));
   rows.text("weakest.point", a.weakest);
   if (verdict.grade) {
     rows.text("grade", traverseLimits(*verdict.grade).name);
@@ -66,8 +77,15 @@ std::vector<ReportQuantity> networkQuantities(const PlaneNetwork& network, const
       rows.text("mbeta", "", "s");
       rows.text("check.mbeta", "未检验");
     } else {
-      rows.number("mbeta", verdict.angleError, "s");
-      rows.text("check.mbeta", verdict.angleOver ? kOverLimit : kWithinLimit);
+      // The judged value with its verdict; a value shown for reference only
+      // has no verdict, and a network without directions no value.
+      if (verdict.angleShown) rows.number("mbeta", verdict.angleError, "s");
+      else rows.text("mbeta", "", "s");
+      if (verdict.angleJudged) rows.text("check.mbeta", verdict.angleOver ? kOverLimit : kWithinLimit);
+    }
+    if (addenda.angle.closures > 0) {
+      rows.number("mbeta.fb", addenda.angle.fromClosures, "s");
+      rows.count("mbeta.fb.N", static_cast<std::size_t>(addenda.angle.closures));
     }
   }
   out.insert(out.end(), addenda.rows.begin(), addenda.rows.end());
@@ -76,7 +94,10 @@ std::vector<ReportQuantity> networkQuantities(const PlaneNetwork& network, const
 }
 
 std::string quantitiesCsv(const std::vector<ReportQuantity>& quantities) {
+  std::size_t size = 0;
+  for (const ReportQuantity& q : quantities) size += q.key.size() + q.value.size() + q.unit.size() + 4;
   std::string out = "\xEF\xBB\xBF";
+  out.reserve(size + 64);
   out += kNetworkCsvHeader;
   out += "\r\n";
   for (const ReportQuantity& q : quantities) {

@@ -143,8 +143,8 @@ std::string networkPlotSvg(const PlaneNetwork& network, const NetworkAdjustment&
   svg += "</g>\n";
 
   // The observation the w-test names, red and dashed over its line.
-  if (a.suspect > 0 && a.suspect <= static_cast<int>(a.observations.size())) {
-    const AdjustedObservation& o = a.observations[a.suspect - 1];
+  if (const AdjustedObservation* suspect = a.observation(a.suspect)) {
+    const AdjustedObservation& o = *suspect;
     const auto from = at.find(o.station), to = at.find(o.target);
     if (from != at.end() && to != at.end())
       svg += "<line id=\"suspect\" data-observation=\"" + std::to_string(a.suspect) + "\" x1=\"" +

@@ -22,6 +22,7 @@ constexpr int kDistanceDecimals = 4;    // observed and adjusted distances, 0.1 
 constexpr int kRedundancyDecimals = 3;
 constexpr int kWDecimals = 2;
 constexpr const char* kSuspectMark = "可能有粗差";
+constexpr const char* kForReference = "仅供参考";
 
 std::string seconds(double s) { return fixedText(s, kSecondDecimals) + "″"; }
 std::string millimetres(double mm) { return fixedText(mm, kMillimetreDecimals); }
@@ -127,16 +128,47 @@ SheetSection precision(const NetworkReport& r) {
   s.table.rows.push_back({"χ² 检验统计量 vᵀPv / mβ²", fixedText(a.chi2.statistic, 3),
                           "[" + fixedText(a.chi2.lower, 3) + ", " + fixedText(a.chi2.upper, 3) + "]",
                           a.chi2.passed ? "通过" : "不通过"});
+  const AngleErrorEstimate& angle = r.addenda.angle;
+  for (const GroupError& g : angle.groups)
+    s.table.rows.push_back({std::string(kindName(g.kind)) + "的 s0（" + std::to_string(g.count) + " 个，多余观测分量 " +
+                                fixedText(g.redundancy, 2) + "）",
+                            g.estimated ? seconds(g.s0) : "", "", g.estimated ? "" : "多余观测不足，未估计"});
   const bool graded = v.grade.has_value();
-  s.table.rows.push_back({"m_β 测角中误差 √2 · s0", seconds(v.angleError),
-                          graded ? "≤" + shortestText(traverseLimits(*v.grade).angleError) + "″" : "",
-                          graded ? (v.angleOver ? kOverLimit : kWithinLimit) : ""});
+  const std::string limit = graded ? "≤" + shortestText(traverseLimits(*v.grade).angleError) + "″" : "";
+  // A verdict where the estimate is the judged one; else for reference.
+  auto angleRow = [&](const std::string& item, double value, bool judged) {
+    const bool over = value > traverseLimits(v.grade.value_or(TraverseGrade::Fourth)).angleError;
+    s.table.rows.push_back({item, seconds(value), limit,
+                            !graded ? "" : judged ? (over ? kOverLimit : kWithinLimit) : kForReference});
+  };
+  if (angle.fromDirections)
+    angleRow("m_β 测角中误差 √2 · s0（方向）", angle.directions, angle.judged == AngleBasis::Directions);
+  if (angle.closures > 0)
+    angleRow("m_β 按方位角闭合差 √([fβfβ/n] / N)，N = " + std::to_string(angle.closures), angle.fromClosures,
+             angle.judged == AngleBasis::Closures);
   weakestRow();
   s.lines.push_back("s0 = √(vᵀPv / r)：一个方向的验后中误差，权 P = (mβ / σᵢ)²，σᵢ 为观测的先验中误差"
                     "（方向、方位角为 mβ，距离为 a + b·S）。");
   s.lines.push_back("χ² 检验：vᵀPv / mβ² = r · s0² / mβ² 服从自由度 r 的 χ² 分布，双侧检验，α = 0.05，"
                     "统计量在区间内为通过。");
-  s.lines.push_back("测角中误差 m_β = √2 · s0：一个角为同一测站两个方向之差。");
+  if (!angle.groups.empty())
+    s.lines.push_back("各类观测的 s0 由方差分量估计（Helmert 法，按 Förstner 简化式迭代至各类权比收敛" +
+                      std::string(angle.converged ? "" : "；迭代未收敛，结果仅供参考") +
+                      "）：s0ᵢ = √(vᵢᵀPᵢvᵢ / rᵢ)，Pᵢ 为先验权，rᵢ 为该类观测的多余观测分量之和；"
+                      "距离的 s0 为其中误差与先验 a + b·S 之比乘以 mβ。");
+  if (angle.excluded > 0)
+    s.lines.push_back("可能有粗差的第 " + std::to_string(angle.excluded) + " 号观测不参加方差分量估计，"
+                      "以免其粗差计入测角中误差。");
+  if (angle.fromDirections || angle.closures > 0)
+    s.lines.push_back("测角中误差 m_β = √2 · s0（方向）：一个角为同一测站两个方向之差；"
+                      "GB 50026-2020 导线网的估算 m_β = √([fβfβ/n] / N)，fβ 为各导线的方位角闭合差，n 为其角数，"
+                      "N 为参与计算的导线数。");
+  if (graded && (angle.fromDirections || angle.closures > 0))
+    s.lines.push_back("评定规则：一个估值只有在其多余观测（方向的多余观测分量之和，或导线数 N）不少于 " +
+                      shortestText(kJudgedRedundancy) +
+                      " 时才按限差评定，先取方向的估值；中误差估值的相对中误差约为 1/√(2r)，r = 20 时约 16%，"
+                      "与按三角形闭合差计算测角中误差须三角形个数超过 20 个的惯例一致。不足时估值仅供参考，"
+                      "导线按方位角闭合差、相对闭合差和导线长度评定（" + std::string(kTraverseLimitSource) + "）。");
   s.lines.push_back("点位中误差 mp = √(mx² + my²)；最弱点为 mp 最大的新点。");
   return s;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "network/report/angle_error.h"
 #include "network/model/plane_adjustment.h"
 #include "network/model/plane_network.h"
 #include "report/report_csv.h"
@@ -30,28 +31,40 @@ struct NetworkAddenda {
   std::vector<SheetSection> sections;
   std::vector<ReportQuantity> rows;
   std::vector<std::string> overLimits;  // "导线 A-B 方位角闭合差 +25.1″ 超过 ±17.7″"
+  // Over limits that need no grade: sides whose distances from their two
+  // ends differ by more than the instrument allows.
+  std::vector<std::string> sidesOver;
+  AngleErrorEstimate angle;  // m_β from the directions and from the routes' closures
 };
 NetworkAddenda networkAddenda(const PlaneNetwork& network, const NetworkAdjustment& adjustment,
                               NetworkGrade grade);
 
 struct NetworkVerdict {
   NetworkGrade grade;
-  // The standard error of an angle measured as the difference of two
-  // directions, m_β = √2 · s0, seconds: what the grade's 测角中误差 limits.
+  // The standard error of an angle, seconds, as the report shows it
+  // (AngleErrorEstimate::shown): what the grade's 测角中误差 limits.
   double angleError = 0;
-  bool angleOver = false;             // m_β over the grade's limit
+  bool angleShown = false;            // an estimate of m_β exists
+  bool angleJudged = false;           // judged against the grade (enough redundancy); else 仅供参考
+  bool angleOver = false;             // m_β judged and over the grade's limit
   // Without redundancy (dof 0) nothing checks the observations: no s0, no
   // χ² test, no m_β, no suspect; the conclusion says so.
   bool unchecked = false;
   std::vector<std::string> over;      // every verdict over its limit, as lines
   std::string suspect;                // "第 12 号观测（第 15 行 P3→P7 方向）可能有粗差，约 +8.3″", or empty
+  std::vector<std::string> leftOut;   // the points left out of the adjustment, as the conclusion names them
   std::string conclusion;             // "结论：合格（四等）。"
-  // Adjusted, but an observation is suspect or a verdict is over.
-  bool needsAttention() const { return !suspect.empty() || !over.empty(); }
+  // Adjusted, but an observation is suspect, a verdict is over or a point
+  // was left out.
+  bool needsAttention() const { return !suspect.empty() || !over.empty() || !leftOut.empty(); }
 };
 
-NetworkVerdict judgeNetwork(const NetworkAdjustment& adjustment, NetworkGrade grade,
-                            const std::vector<std::string>& addendaOverLimits);
+NetworkVerdict judgeNetwork(const NetworkAdjustment& adjustment, NetworkGrade grade, const NetworkAddenda& addenda);
+
+// How a suspect observation is named: a direction of a set holding exactly
+// two directions as the angle they form ("测站 导3 的水平角 导2—导3—导4"),
+// since the w-test cannot tell those two apart; any other as its number.
+std::string suspectText(const NetworkAdjustment& adjustment);
 
 // "P3→P7 方向" for observation `number` (from 1); "第 12 号观测" where there is none.
 std::string observationLabel(const NetworkAdjustment& adjustment, int number);

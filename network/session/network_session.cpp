@@ -44,7 +44,7 @@ std::string placeText(const NetworkCells& cells, const CellPlace& p) {
 bool NetworkSession::restore(std::string_view kept) {
   results_.reset();
   std::optional<std::string> text;
-  if (kept.size() <= kMaxNetworkFileBytes) text = decodedText(kept);
+  if (kept.size() <= kNetworkTableLimits.bytes) text = decodedText(kept);
   if (!text) {
     cells_ = {};
     text_.clear();
@@ -153,7 +153,7 @@ void NetworkSession::removeObservation(int station, int row) {
 
 std::optional<std::string> NetworkSession::open(std::string_view bytes, const std::string& fileName,
                                                 const Ask& replace) {
-  const NetworkFileRead read = readNetworkFile(bytes);
+  const NetworkFileRead read = readNetworkFile(bytes, kNetworkTableLimits);
   std::optional<std::string> text;
   if (read.network) text = decodedText(bytes);
   if (!text) {
@@ -176,7 +176,7 @@ std::optional<std::string> NetworkSession::open(std::string_view bytes, const st
 }
 
 std::string NetworkSession::saveBytes() const {
-  const NetworkFileRead read = readNetworkFile(text_);
+  const NetworkFileRead read = readNetworkFile(text_, kNetworkTableLimits);
   if (read.network) return networkFileText(*read.network);
   std::string out(kByteOrderMark);
   for (char c : text_) {
@@ -193,7 +193,7 @@ std::string NetworkSession::saveName() const {
 
 void NetworkSession::saved(const std::string& where, std::size_t bytes) {
   status_ = "已保存 " + where + "（" + std::to_string(bytes) + " 字节）。";
-  const NetworkFileRead read = readNetworkFile(text_);
+  const NetworkFileRead read = readNetworkFile(text_, kNetworkTableLimits);
   if (!read.network) status_ += "文件尚不能计算：" + read.problem;
 }
 
@@ -203,7 +203,7 @@ bool NetworkSession::calculate() {
               placeText(cells_, marks_.front().place) + "：" + marks_.front().reason + "。";
     return false;
   }
-  const NetworkFileRead read = readNetworkFile(text_);
+  const NetworkFileRead read = readNetworkFile(text_, kNetworkTableLimits);
   if (!read.network) {
     status_ = "没有计算：" + read.problem;
     return false;

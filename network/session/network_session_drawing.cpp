@@ -62,7 +62,7 @@ void NetworkSession::drawAsTyped() {
   if (cells_.empty()) return;
   // The rows that can be used are drawn; a row half typed (marked) waits.
   int waiting = 0;
-  const NetworkFileRead read = readNetworkFile(cellsText(usableCells(cells_, marks_, waiting)));
+  const NetworkFileRead read = readNetworkFile(cellsText(usableCells(cells_, marks_, waiting)), kNetworkTableLimits);
   if (waiting > 0) unplaced_ = std::to_string(waiting) + " 行尚不能使用（已标出），图中未画。";
   if (!read.network) {
     unplaced_ += read.problem;

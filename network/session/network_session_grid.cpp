@@ -64,7 +64,7 @@ const TableLayout& NetworkSession::networkLayout() {
       "图形",
       true,
       "控制网文件 (*.txt *.csv *.in2)",
-      kMaxNetworkFileBytes};
+      kNetworkTableLimits.bytes};
   return layout;
 }
 

@@ -50,6 +50,14 @@ SheetSection summary(const TraverseCheck& check, const TraverseLimits* grade, co
                       " 的方位角取各路线推算值按 1/n 加权平均，坐标按 1/ΣD 加权平均，各路线闭合差相对于此平均值。");
   for (const std::string& note : check.network.notes) s.lines.push_back(note + "。");
   s.lines.push_back(grade ? limitLine(*grade) : std::string("未指定导线等级，闭合差不评定。"));
+  if (!check.sides.empty()) {
+    int over = 0;
+    for (const TwoEndSide& side : check.sides) over += side.over() ? 1 : 0;
+    s.lines.push_back(std::string(kTwoEndRule) + "：往返观测的边 " + std::to_string(check.sides.size()) + " 条，" +
+                      (over == 0 ? std::string("均在限差内。") : "超限 " + std::to_string(over) + " 条："));
+    for (const TwoEndSide& side : check.sides)
+      if (side.over()) s.lines.push_back(sideOverText(side) + "，超限。");
+  }
   const auto& routes = check.network.routes;
   for (size_t k = 0; k < routes.size(); ++k) {
     const RouteClosure& c = check.closures[k];
@@ -154,6 +162,7 @@ TraverseCheck checkTraverses(const PlaneNetwork& network) {
   TraverseCheck check;
   check.network = findTraverseRoutes(network);
   check.closures = traverseClosures(network, check.network);
+  check.sides = twoEndSides(network);
   return check;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "network/traverse/side_differences.h"
 #include "network/traverse/traverse_closure.h"
 #include "network/traverse/traverse_routes.h"
 #include "network/traverse/traverse_table.h"
@@ -19,6 +20,7 @@ namespace kestavo::net {
 struct TraverseCheck {
   TraverseNetwork network;
   std::vector<RouteClosure> closures;  // closures[k - 1] is route k's
+  std::vector<TwoEndSide> sides;       // the sides measured from both ends
 };
 
 TraverseCheck checkTraverses(const PlaneNetwork& network);

@@ -19,15 +19,19 @@ std::vector<EquationRow> gridRows(int side, unsigned seed) {
   auto at = [side](int i, int j) { return i * side + j; };
   for (int i = 0; i < side; ++i)
     for (int j = 0; j < side; ++j) {
-      EquationRow own{{{at(i, j), 1 + coefficient(random) / 4}}, misclosure(random), weight(random)};
+      EquationRow own{
+          {{at(i, j), 1 + coefficient(random) / 4}}, misclosure(random), weight(random)};
       rows.push_back(own);
       if (i + 1 < side)
-        rows.push_back({{{at(i, j), coefficient(random)}, {at(i + 1, j), coefficient(random)}}, misclosure(random),
+        rows.push_back({{{at(i, j), coefficient(random)}, {at(i + 1, j), coefficient(random)}},
+                        misclosure(random),
                         weight(random)});
       if (j + 1 < side)
-        rows.push_back({{{at(i, j), coefficient(random)}, {at(i, j + 1), coefficient(random)},
+        rows.push_back({{{at(i, j), coefficient(random)},
+                         {at(i, j + 1), coefficient(random)},
                          {at((i + 3) % side, j), coefficient(random)}},
-                        misclosure(random), weight(random)});
+                        misclosure(random),
+                        weight(random)});
     }
   return rows;
 }
@@ -59,38 +63,52 @@ Dense denseSolution(int n, const std::vector<EquationRow>& rows) {
   return d;
 }
 
+// The factorisations the build has: Eigen's simplicial one everywhere,
+// CHOLMOD's supernodal one natively.
+std::vector<std::pair<const char*, Factoriser>> factorisers() {
+  std::vector<std::pair<const char*, Factoriser>> all{{"simplicial", Factoriser::Simplicial}};
+#ifdef KESTAVO_CHOLMOD
+  all.push_back({"supernodal", Factoriser::Supernodal});
+#endif
+  return all;
+}
+
 TEST(SolveLeastSquares, AgreesWithADenseInverse) {
-  for (unsigned seed : {1u, 2u, 3u}) {
-    const int side = 9, n = side * side;
-    const std::vector<EquationRow> rows = gridRows(side, seed);
-    std::string why;
-    const auto sparse = solveLeastSquares(n, rows, {}, why);
-    ASSERT_TRUE(sparse) << why;
-    const Dense dense = denseSolution(n, rows);
-    for (int j = 0; j < n; ++j) EXPECT_NEAR(sparse->correction[j], dense.x[j], 1e-9 * (1 + std::fabs(dense.x[j])));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      EXPECT_NEAR(sparse->residual[i], dense.v[i], 1e-9 * (1 + std::fabs(dense.v[i])));
-      EXPECT_NEAR(sparse->redundancy[i], dense.r[i], 1e-9);
-    }
-    EXPECT_NEAR(sparse->vtpv, dense.vtpv, 1e-9 * dense.vtpv);
-    // Every cofactor the selected inverse holds (N's pattern and the fill
-    // of the factor), and Σr = m − n.
-    int held = 0;
-    for (int i = 0; i < n; ++i)
-      for (int j = 0; j < n; ++j) {
-        const double q = sparse->cofactor(i, j);
-        if (std::isnan(q)) continue;
-        ++held;
-        EXPECT_NEAR(q, dense.q(i, j), 1e-10 * (1 + std::fabs(dense.q(i, i)))) << i << "," << j;
+  for (const auto& [name, factoriser] : factorisers())
+    for (unsigned seed : {1u, 2u, 3u}) {
+      SCOPED_TRACE(name);
+      const int side = 9, n = side * side;
+      const std::vector<EquationRow> rows = gridRows(side, seed);
+      std::string why;
+      const auto sparse = solveLeastSquares(n, rows, {.factoriser = factoriser}, why);
+      ASSERT_TRUE(sparse) << why;
+      const Dense dense = denseSolution(n, rows);
+      for (int j = 0; j < n; ++j)
+        EXPECT_NEAR(sparse->correction[j], dense.x[j], 1e-9 * (1 + std::fabs(dense.x[j])));
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_NEAR(sparse->residual[i], dense.v[i], 1e-9 * (1 + std::fabs(dense.v[i])));
+        EXPECT_NEAR(sparse->redundancy[i], dense.r[i], 1e-9);
       }
-    for (const EquationRow& row : rows)
-      for (const auto& [i, ai] : row.coefficients)
-        for (const auto& [j, aj] : row.coefficients) EXPECT_FALSE(std::isnan(sparse->cofactor(i, j)));
-    EXPECT_GT(held, 5 * n);
-    double sum = 0;
-    for (double r : sparse->redundancy) sum += r;
-    EXPECT_NEAR(sum, static_cast<double>(rows.size()) - n, 1e-8);
-  }
+      EXPECT_NEAR(sparse->vtpv, dense.vtpv, 1e-9 * dense.vtpv);
+      // Every cofactor the selected inverse holds (N's pattern and the fill
+      // of the factor), and Σr = m − n.
+      int held = 0;
+      for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+          const double q = sparse->cofactor(i, j);
+          if (std::isnan(q)) continue;
+          ++held;
+          EXPECT_NEAR(q, dense.q(i, j), 1e-10 * (1 + std::fabs(dense.q(i, i)))) << i << "," << j;
+        }
+      for (const EquationRow& row : rows)
+        for (const auto& [i, ai] : row.coefficients)
+          for (const auto& [j, aj] : row.coefficients)
+            EXPECT_FALSE(std::isnan(sparse->cofactor(i, j)));
+      EXPECT_GT(held, 5 * n);
+      double sum = 0;
+      for (double r : sparse->redundancy) sum += r;
+      EXPECT_NEAR(sum, static_cast<double>(rows.size()) - n, 1e-8);
+    }
 }
 
 TEST(SolveLeastSquares, ARowNamingAnUnknownTwiceCountsBoth) {
@@ -118,38 +136,51 @@ TEST(SolveLeastSquares, WithoutCofactorsOnlyTheSolution) {
 // then another pattern, each as a fresh solve gives it; the cofactors added
 // afterwards are those of the last solve.
 TEST(SolveLeastSquares, ASolverKeptAcrossIterationsSolvesEachAnew) {
-  LeastSquaresSolver solver;
-  for (auto [side, seed] : {std::pair{6, 1u}, {6, 2u}, {7, 3u}, {6, 4u}}) {
-    const std::vector<EquationRow> rows = gridRows(side, seed);
-    std::string why;
-    auto kept = solver.solve(side * side, rows, {.cofactors = false}, why);
-    const auto fresh = solveLeastSquares(side * side, rows, {}, why);
-    ASSERT_TRUE(kept && fresh);
-    solver.addCofactors(*kept, rows);
-    for (int j = 0; j < side * side; ++j) {
-      EXPECT_NEAR(kept->correction[j], fresh->correction[j], 1e-12 * (1 + std::fabs(fresh->correction[j])));
-      EXPECT_NEAR(kept->cofactor(j, j), fresh->cofactor(j, j), 1e-12 * fresh->cofactor(j, j));
+  for (const auto& [name, factoriser] : factorisers()) {
+    SCOPED_TRACE(name);
+    LeastSquaresSolver solver;
+    for (auto [side, seed] : {std::pair{6, 1u}, {6, 2u}, {7, 3u}, {6, 4u}}) {
+      const std::vector<EquationRow> rows = gridRows(side, seed);
+      std::string why;
+      auto kept =
+          solver.solve(side * side, rows, {.cofactors = false, .factoriser = factoriser}, why);
+      const auto fresh = solveLeastSquares(side * side, rows, {.factoriser = factoriser}, why);
+      ASSERT_TRUE(kept && fresh);
+      solver.addCofactors(*kept, rows);
+      for (int j = 0; j < side * side; ++j) {
+        EXPECT_NEAR(kept->correction[j], fresh->correction[j],
+                    1e-12 * (1 + std::fabs(fresh->correction[j])));
+        EXPECT_NEAR(kept->cofactor(j, j), fresh->cofactor(j, j), 1e-12 * fresh->cofactor(j, j));
+      }
+      for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_NEAR(kept->redundancy[i], fresh->redundancy[i], 1e-12);
     }
-    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_NEAR(kept->redundancy[i], fresh->redundancy[i], 1e-12);
   }
 }
 
 TEST(SolveLeastSquares, RefusesASingularNormalMatrix) {
-  struct Case { const char* what; int unknowns; std::vector<EquationRow> rows; };
+  struct Case {
+    const char* what;
+    int unknowns;
+    std::vector<EquationRow> rows;
+  };
   const Case cases[] = {
       // Unknown 2 appears in no row.
       {"unreached unknown", 3, {{{{0, 1}}, 1, 1}, {{{1, 1}, {0, -1}}, 2, 1}, {{{1, 1}}, 3, 1}}},
       // Only differences: the sum of the unknowns is free (a datum defect).
-      {"datum defect", 3,
+      {"datum defect",
+       3,
        {{{{0, 1}, {1, -1}}, 1, 1}, {{{1, 1}, {2, -1}}, 2, 1}, {{{2, 1}, {0, -1}}, -3.1, 2}}},
       // Two unknowns always in the same proportion.
       {"dependent columns", 2, {{{{0, 1}, {1, 2}}, 1, 1}, {{{0, 3}, {1, 6}}, 2, 1}}},
   };
-  for (const Case& c : cases) {
-    std::string why;
-    EXPECT_FALSE(solveLeastSquares(c.unknowns, c.rows, {}, why)) << c.what;
-    EXPECT_FALSE(why.empty()) << c.what;
-  }
+  for (const auto& [name, factoriser] : factorisers())
+    for (const Case& c : cases) {
+      std::string why;
+      EXPECT_FALSE(solveLeastSquares(c.unknowns, c.rows, {.factoriser = factoriser}, why))
+          << c.what << ", " << name;
+      EXPECT_FALSE(why.empty()) << c.what << ", " << name;
+    }
 }
 
 }  // namespace

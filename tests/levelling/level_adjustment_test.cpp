@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <random>
 #include <set>
@@ -174,6 +175,64 @@ TEST(LevelAdjustment, ThreeBenchmarksSevenJunctionsAgreeWithDenseAdjustment) {
   }
 }
 
+// The total length of a shortest set of independent cycles of the lines,
+// the benchmarks taken as one point: every simple cycle found by a depth-
+// first walk, the shortest taken while independent over GF(2).
+double shortestBasisLength(const Case& c) {
+  const std::string datum = "\x01";
+  auto node = [&](const std::string& p) { return c.known.count(p) ? datum : p; };
+  const std::size_t m = c.lines.size();
+  std::vector<std::pair<double, std::vector<bool>>> cycles;
+  std::set<std::vector<bool>> seen;
+  std::function<void(const std::string&, const std::string&, std::vector<bool>&, std::set<std::string>&, double)> walk =
+      [&](const std::string& start, const std::string& at, std::vector<bool>& used, std::set<std::string>& visited,
+          double length) {
+        for (std::size_t k = 0; k < m; ++k) {
+          if (used[k]) continue;
+          const std::string a = node(c.lines[k].from), b = node(c.lines[k].to);
+          if (a != at && b != at) continue;
+          const std::string next = a == at ? b : a;
+          used[k] = true;
+          if (next == start) {
+            if (seen.insert(used).second) cycles.push_back({length + c.lines[k].size, used});
+          } else if (!visited.count(next)) {
+            visited.insert(next);
+            walk(start, next, used, visited, length + c.lines[k].size);
+            visited.erase(next);
+          }
+          used[k] = false;
+        }
+      };
+  std::set<std::string> nodes;
+  for (const DenseLine& l : c.lines) nodes.insert(node(l.from)), nodes.insert(node(l.to));
+  for (const std::string& n : nodes) {
+    std::vector<bool> used(m, false);
+    std::set<std::string> visited{n};
+    walk(n, n, used, visited, 0);
+  }
+  std::sort(cycles.begin(), cycles.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  std::vector<std::vector<bool>> basis;
+  double total = 0;
+  for (const auto& [length, edges] : cycles) {
+    std::vector<bool> r = edges;
+    for (const std::vector<bool>& b : basis) {
+      const std::size_t lead = std::find(b.begin(), b.end(), true) - b.begin();
+      if (r[lead])
+        for (std::size_t k = 0; k < m; ++k) r[k] = r[k] != b[k];
+    }
+    if (std::find(r.begin(), r.end(), true) == r.end()) continue;
+    // Kept reduced, its leading line first among those of the basis.
+    for (std::vector<bool>& b : basis) {
+      const std::size_t lead = std::find(r.begin(), r.end(), true) - r.begin();
+      if (b[lead])
+        for (std::size_t k = 0; k < m; ++k) b[k] = b[k] != r[k];
+    }
+    basis.push_back(r);
+    total += length;
+  }
+  return total;
+}
+
 // Lines between two benchmarks have no unknown: each keeps its misclosure
 // as its residual, with r = 1, and closes a route of its own; the rest of
 // the network is adjusted as without them. By km and by stations.
@@ -209,7 +268,6 @@ TEST(LevelAdjustment, JunctionNetworkClosuresCoverEveryRedundantLine) {
   ASSERT_EQ(report.routes.routes.size(), 8u);  // 15 lines, 7 new points
   EXPECT_EQ(report.routes.unchecked, 0);
   std::set<std::vector<int>> distinct;
-  int loops = 0;
   for (const LevelRoute& route : report.routes.routes) {
     ASSERT_EQ(route.points.size(), route.lines.size() + 1);
     double w = 0, size = 0;
@@ -223,7 +281,6 @@ TEST(LevelAdjustment, JunctionNetworkClosuresCoverEveryRedundantLine) {
     const bool fromBenchmark = c.known.count(route.from()) > 0;
     switch (route.kind) {
       case RouteKind::Loop:
-        ++loops;
         EXPECT_FALSE(fromBenchmark);
         EXPECT_EQ(route.from(), route.to());
         break;
@@ -244,7 +301,26 @@ TEST(LevelAdjustment, JunctionNetworkClosuresCoverEveryRedundantLine) {
     distinct.insert(lines);
   }
   EXPECT_EQ(distinct.size(), 8u);
-  EXPECT_EQ(loops, 4);  // the ten routes between the seven junctions close 10 − 7 + 1 loops
+  // Shortest first: no closure could be swapped for a shorter one. Every
+  // simple cycle of the lines (benchmarks as one point) enumerated here,
+  // the shortest independent eight taken: the same total length.
+  double shown = 0;
+  for (const LevelRoute& route : report.routes.routes) shown += route.size;
+  EXPECT_NEAR(shown, shortestBasisLength(c), 1e-9);
+}
+
+TEST(LevelAdjustment, ClosuresAreTheShortestAReviewerPicks) {
+  // Benchmarks A and B 2 km apart through Q; P hangs 10 km from each and
+  // 1 km from Q. A spanning tree in the file's order closes A–P–B (20 km);
+  // a reviewer closes A–Q–B first, then P's two 12 km loops.
+  const LevelReport report =
+      reportOf("2,L\nA,10\nB,10.3\nA,P,0.5,10\nP,B,-0.2,10\nA,Q,0.1,1\nQ,P,0.4,1\nQ,B,0.2,1\n");
+  ASSERT_EQ(report.routes.routes.size(), 3u);
+  const LevelRoute& first = report.routes.routes[0];
+  EXPECT_EQ(first.kind, RouteKind::Connecting);
+  EXPECT_EQ(first.points, (std::vector<std::string>{"A", "Q", "B"}));
+  EXPECT_EQ(first.size, 2);
+  EXPECT_EQ(report.routes.routes[1].size + report.routes.routes[2].size, 24);
 }
 
 // A spur to a new point is checked by no closure; forward and back lines

@@ -138,7 +138,7 @@ class LevelCli(unittest.TestCase):
             ("2\nA,1\nA,B,x,1\n", "第 3 行"),
             ("2\nA,1\nA,B,1\n", "第 3 行"),
             ("2\nA,1\nA,2\nA,B,1,1\n", "第 3 行"),
-            ("2\nA,1\nA,B,1,1\nC,D,1,1\n", "C、D"),
+            ("2\nA,1\nC,D,1,1\n", "C、D"),
         ]
         for text, named in cases:
             status, out, err = run(["--format", "csv"], text)
@@ -147,6 +147,31 @@ class LevelCli(unittest.TestCase):
             self.assertIn(named, err, text)
         status, out, err = run(["--format", "csv", "/nonexistent/net.txt"])
         self.assertEqual((status, out), (1, b""))
+
+    def test_unreachable_points_left_out_beside_the_rest(self):
+        # C and D are joined to each other only: the route is adjusted, they
+        # are named with their line in the conclusion and on standard error.
+        status, out, err = run(["--format", "csv"], ROUTE + "C,D,1,1\n")
+        self.assertEqual(status, 3, err)
+        said = "点 C 没有水准路线连到已知高程点，连同其观测（第 9 行）未参加平差"
+        self.assertIn(said, err)
+        values, keys = csv_rows(out)
+        self.assertTrue(values["conclusion"][0].startswith("结论：" + said + "；"), values["conclusion"][0])
+        self.assertNotIn("H.C", keys)
+        clean, _ = csv_rows(run(["--format", "csv"], ROUTE)[1])
+        self.assertEqual(values["H.P1"], clean["H.P1"])
+
+    def test_failed_chi_square_said_in_the_conclusion(self):
+        # The route's one closure 12 mm on 3.5 km: s0 far over m = 2.
+        text = ROUTE.replace("P2,BM2,1.6700,1.5", "P2,BM2,1.6820,1.5")
+        status, out, err = run(["--format", "csv"], text)
+        values, _ = csv_rows(out)
+        self.assertEqual(values["chi2.test"][0], "不通过")
+        s0 = float(values["s0"][0])
+        self.assertTrue(values["conclusion"][0].endswith(f"；s0 = {s0:.2f} mm/km，其 χ² 检验不通过，与先验 m 不符。"),
+                        values["conclusion"][0])
+        passed, _ = csv_rows(run(["--format", "csv"], ROUTE)[1])
+        self.assertNotIn("χ²", passed["conclusion"][0])
 
     def test_usage_exits_2(self):
         for args in (["--format", "svg"], ["--grade", "一级"], ["--bogus"], ["--format", "dat"], ["-o"]):
@@ -314,6 +339,13 @@ class LevelCli(unittest.TestCase):
             self.assertEqual(rows[2], ["Q9", "", "520.000", "3020.000", ""])
             # The level points without plane coordinates are named, not written.
             self.assertIn("BM2、P2", err)
+            # One point is a list like any other: no two known points asked for.
+            with open(coordinates, "wb") as f:
+                f.write(b"P1,,510.500,3010.250,\r\n")
+            status, out, err = run(["--format", "dat", "--encoding", "utf-8", "--coordinates", coordinates], ROUTE)
+            self.assertEqual(status, 0, err)
+            self.assertTrue(out.decode("utf-8").startswith("P1,,510.500,3010.250,101.2"), out)
+            self.assertNotIn("两个", err)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 // The levelling file: what it reads, and each refusal with its line named.
 #include <gtest/gtest.h>
 
+#include "full_width.h"
 #include "levelling/level_file.h"
 
 namespace kestavo::level {
@@ -30,6 +31,43 @@ TEST(LevelFile, ReadsEncodingsCommentsDetailsAndWeights) {
   EXPECT_EQ(byKm.network->apriori.by, RouteSize::Kilometres);
 }
 
+TEST(LevelFile, FullWidthCharactersReadAsTheirHalfWidthTwin) {
+  const std::string file = "#project=东山ＢＭ网\n2,L\nBM1,100.5\nBM1,P1,-1.25e-1,1.2\nP1,BM2,0.5,0.8\nBM2,100.875\n";
+  const std::string twin = kestavo::testing::fullWidthTwin(file);
+  ASSERT_NE(twin.find("ＢＭ１，Ｐ１，－１．２５ｅ－１"), std::string::npos);
+  const LevelFileRead half = readLevelFile(file), full = readLevelFile(twin);
+  ASSERT_TRUE(half.network) << half.problem;
+  ASSERT_TRUE(full.network) << full.problem;
+  EXPECT_EQ(full.network->detail(NetworkDetail::Project), "东山ＢＭ网");
+  EXPECT_EQ(full.network->apriori.by, RouteSize::Kilometres);
+  ASSERT_EQ(full.network->benchmarks.size(), 2u);
+  ASSERT_EQ(full.network->lines.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(full.network->benchmarks[i].name, half.network->benchmarks[i].name);
+    EXPECT_EQ(full.network->benchmarks[i].height, half.network->benchmarks[i].height);
+    EXPECT_EQ(full.network->lines[i].from, half.network->lines[i].from);
+    EXPECT_EQ(full.network->lines[i].to, half.network->lines[i].to);
+    EXPECT_EQ(full.network->lines[i].dh, half.network->lines[i].dh);
+    EXPECT_EQ(full.network->lines[i].size, half.network->lines[i].size);
+  }
+}
+
+TEST(LevelFile, PointsNoLineJoinsToABenchmarkLeftOutBesideTheRest) {
+  // C, D and E are joined to each other only; A–B is joined to A.
+  const LevelFileRead read = readLevelFile("2\nA,1\nA,B,1,1\nC,D,1,1\nD,E,1,1\nB,A,-1,1\n");
+  ASSERT_TRUE(read.network) << read.problem;
+  const LevelNetwork& n = *read.network;
+  ASSERT_EQ(n.lines.size(), 2u);
+  EXPECT_EQ(n.lines[0].number, 1);
+  EXPECT_EQ(n.lines[1].number, 4);  // numbers stay those of the file
+  ASSERT_EQ(n.unreachable.size(), 3u);
+  EXPECT_EQ(n.unreachable[0].name, "C");
+  EXPECT_EQ(n.unreachable[0].lines, std::vector<int>{4});
+  EXPECT_EQ(n.unreachable[1].name, "D");
+  EXPECT_EQ(n.unreachable[1].lines, (std::vector<int>{4, 5}));
+  EXPECT_EQ(n.unreachable[2].lines, std::vector<int>{5});
+}
+
 struct Refusal {
   const char* file;
   const char* says;  // a piece of the message: the line and what is wrong
@@ -56,8 +94,8 @@ TEST(LevelFile, RefusesWholeNamingTheLine) {
       {"2\nA,1\nA,B,1,1,5\n", "第 3 行：有 5 个字段"},
       // a known height given twice with another value
       {"2\nA,1\nB,2\n\nA,1.001\nA,B,1,1\n", "第 5 行：已知点“A”的高程与第 2 行不同"},
-      // points no line joins to a benchmark, named
-      {"2\nA,1\nA,B,1,1\nC,D,1,1\nD,E,1,1\n", "这些点没有水准路线连到已知高程点：C、D、E"},
+      // no line joined to a benchmark: the points named
+      {"2\nA,1\nC,D,1,1\nD,E,1,1\n", "这些点没有水准路线连到已知高程点：C、D、E"},
       {"2\nA,B,1,1\n", "文件中没有已知高程点"},
       // and the rest
       {"2\nA,1\nA,A,1,1\n", "第 3 行：起点与终点相同"},

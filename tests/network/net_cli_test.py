@@ -49,15 +49,20 @@ def packed(degrees):
     return f"{d}.{m:02d}{s:02d}{frac:04d}"
 
 
+
+
 def network_text(direction_noise=1.0, apriori="1.0,2,2", blunder=None, details=(), seed=7):
     """The plane-network file; `blunder` = (station, target, kind, amount) adds
     `amount` seconds (L) or millimetres (S) to that observation. The noise
-    is normal: `direction_noise` seconds, and as the a priori a + b·S mm."""
+    is normal: `direction_noise` seconds, and the a priori a + b·S mm; a
+    side whose two ends differ by more than 2(a + b·D) is measured again,
+    as the field crew does before leaving it."""
     rng = random.Random(seed)
     at = {**KNOWN, **NEW}
     a, b = (float(v) for v in apriori.split(",")[1:])
     lines = list(details) + [apriori]
     lines += [f"{name},{x:.3f},{y:.3f}" for name, (x, y) in KNOWN.items()]
+    first = {}  # the error of a side's distance from its first end, mm
     for station, targets in SIGHTS.items():
         lines.append(station)
         orientation = rng.uniform(0, 360)
@@ -68,7 +73,12 @@ def network_text(direction_noise=1.0, apriori="1.0,2,2", blunder=None, details=(
             lines.append(f"{target},L,{packed(azimuth(at[station], at[target]) - orientation + error / 3600)}")
         for target in targets:
             distance = math.dist(at[station], at[target])
-            error = rng.gauss(0, a + b * distance / 1000)
+            sigma = a + b * distance / 1000
+            side = frozenset((station, target))
+            error = rng.gauss(0, sigma)
+            while side in first and abs(error - first[side]) > 1.99 * sigma:
+                error = rng.gauss(0, sigma)
+            first.setdefault(side, error)
             if blunder and blunder[:3] == (station, target, "S"):
                 error += blunder[3]
             lines.append(f"{target},S,{distance + error / 1000:.4f}")
@@ -126,7 +136,8 @@ class Cli(unittest.TestCase):
         rows = self.csv_rows(result.stdout)
         keys = [k for k, _, _ in rows]
         observed = observations_in_order()
-        expected = ["points.known", "points.new", "observations", "unknowns", "dof", "s0", "chi2.test"]
+        expected = ["points.known", "points.new", "observations", "unknowns", "dof", "s0", "chi2.test",
+                    "s0.L", "s0.S", "dof.L", "dof.S"]
         for name in new_points_in_order():
             expected += [f"X.{name}", f"Y.{name}", f"mx.{name}", f"my.{name}", f"mp.{name}",
                          f"ell.{name}.a", f"ell.{name}.b", f"ell.{name}.phi"]
@@ -218,20 +229,30 @@ class Cli(unittest.TestCase):
         result = self.run_net("--format", "csv", "--grade", "二级", good)
         self.assertEqual(result.returncode, 0, result.stderr.decode())
         value = {k: v for k, v, _ in self.csv_rows(result.stdout)}
-        self.assertEqual((value["grade"], value["check.mbeta"]), ("二级", "合格"))
-        self.assertAlmostEqual(float(value["mbeta"]), math.sqrt(2) * float(value["s0"]), delta=1e-12)
+        # Six stations leave the directions some ten redundant: too few for
+        # their s0 to be judged, so m_β (theirs) is shown without a verdict.
+        self.assertEqual(value["grade"], "二级")
+        self.assertNotIn("check.mbeta", value)
+        self.assertLess(float(value["dof.L"]), 20)
+        self.assertAlmostEqual(float(value["mbeta"]), math.sqrt(2) * float(value["s0.L"]), delta=1e-12)
+        self.assertAlmostEqual(float(value["dof.L"]) + float(value["dof.S"]), float(value["dof"]), delta=1e-6)
         self.assertEqual(value["conclusion"], "结论：合格（二级）。")
-        # Directions observed ten times worse than 三等 allows: over its
-        # limit, whether asked on the command line or by the file's #grade=.
-        rough = network_text(direction_noise=8.0, apriori="8,2,2", seed=11)
+        # Directions observed ten times worse than 三等 allows: the value
+        # says so, still for reference only, whether the grade is asked on
+        # the command line or by the file's #grade=; the report says why.
+        rough = network_text(direction_noise=8.0, apriori="1.8,2,2", seed=11)
         for args, text in ((["--grade", "三等"], rough), ([], "#grade=三等\r\n" + rough)):
             with self.subTest(args=args):
                 net = self.write("rough.txt", text)
                 result = self.run_net("--format", "csv", *args, net)
-                self.assertEqual(result.returncode, 3, result.stderr.decode())
                 value = {k: v for k, v, _ in self.csv_rows(result.stdout)}
-                self.assertEqual((value["grade"], value["check.mbeta"]), ("三等", "超限"))
-                self.assertIn("超限（三等）：测角中误差", value["conclusion"])
+                self.assertEqual(value["grade"], "三等")
+                self.assertNotIn("check.mbeta", value)
+                self.assertGreater(float(value["mbeta"]), 1.8 * 3)
+                self.assertNotIn("测角中误差", value["conclusion"])
+                report = self.run_net("--format", "text", *args, net).stdout.decode()
+                self.assertIn("仅供参考", report)
+                self.assertIn("不少于 20 时才按限差评定", report)
         # A grade the networks do not have, in the file: refused.
         net = self.write("second.txt", "#grade=二等\r\n" + network_text())
         result = self.run_net("--format", "csv", net)
@@ -515,6 +536,23 @@ class Cli(unittest.TestCase):
 
     # --- refusals -------------------------------------------------------
 
+    def test_point_nothing_fixes_is_left_out_and_named(self):
+        # A station set up once with a single direction: the rest adjusted,
+        # the point and its line named in the conclusion and on standard
+        # error, exit 3.
+        good = network_text()
+        line = good.count("\r\n") + 2
+        net = self.write("lone.txt", good + "孤点\r\nK1,L,0.0000\r\n")
+        result = self.run_net("--format", "csv", net)
+        self.assertEqual(result.returncode, 3, result.stderr.decode())
+        said = f"点 孤点 无法定位，连同其观测（第 {line} 行）未参加平差"
+        self.assertIn(said, result.stderr.decode())
+        value = {k: v for k, v, _ in self.csv_rows(result.stdout)}
+        self.assertTrue(value["conclusion"].startswith("结论：" + said + "；"), value["conclusion"])
+        self.assertNotIn("X.孤点", value)
+        clean = {k: v for k, v, _ in self.csv_rows(self.run_net("--format", "csv", self.write("net.txt", good)).stdout)}
+        self.assertEqual([value[f"X.{n}"] for n in NEW], [clean[f"X.{n}"] for n in NEW])
+
     def test_unusable_files_write_nothing(self):
         good = network_text()
         lines = good.split("\r\n")
@@ -525,7 +563,6 @@ class Cli(unittest.TestCase):
             "60 seconds": (good.replace(lines[station + 1], "K1,L,12.3060"), f"第 {station + 2} 行"),
             "not a number": (good.replace(lines[station + 1], "K1,L,abc"), f"第 {station + 2} 行"),
             "a known point twice": (good.replace(lines[2], lines[2] + "\r\n" + "K1,3512345.679,39487654.321"), "K1"),
-            "a point nothing places": (good + "孤点\r\nK1,L,0.0000\r\n", "孤点"),
             "no known point": ("1.0,2,2\r\nA\r\nB,L,0\r\nB,S,100\r\nC,L,45\r\nC,S,100\r\n", ""),
         }
         previous = self.path("kept.csv")
@@ -545,13 +582,15 @@ class Cli(unittest.TestCase):
                 with open(previous, "rb") as f:
                     self.assertEqual(f.read(), b"previous")
                 self.assertEqual(sorted(os.listdir(self.dir.name)), ["bad.txt", "kept.csv"])
-        # Over 10 MiB: refused with the limit, unread.
+        # Over 200 MiB: refused with the limit, unread (a sparse file, so
+        # that nothing of its size is written).
         big = self.path("big.txt")
         with open(big, "wb") as f:
-            f.write(good.encode() + b"#" * (10 * 1024 * 1024))
+            f.write(good.encode())
+            f.truncate(200 * 1024 * 1024 + 1)
         result = self.run_net("--format", "csv", big)
         self.assertEqual((result.returncode, result.stdout), (1, b""))
-        self.assertIn(b"10", result.stderr)
+        self.assertIn("文件大于 200 MiB".encode(), result.stderr)
         missing = self.run_net(self.path("missing.txt"))
         self.assertEqual((missing.returncode, missing.stdout), (1, b""))
 

@@ -83,7 +83,7 @@ TEST(NetReportCsv, CarriesEveryComputedValueExactlyInItsOrder) {
     const NetworkAdjustment& a = c.adjustment;
     const NetworkGrade grade = TraverseGrade::FirstClass;
     const NetworkAddenda addenda = networkAddenda(network, a, grade);
-    const NetworkVerdict verdict = judgeNetwork(a, grade, addenda.overLimits);
+    const NetworkVerdict verdict = judgeNetwork(a, grade, addenda);
     const std::string csv = networkCsv(network, a, verdict, addenda);
     ASSERT_TRUE(csv.starts_with("\xEF\xBB\xBF" "key,value,unit\r\n"));
     const std::vector<Row> rows = parseCsv(csv.substr(3));
@@ -107,6 +107,11 @@ TEST(NetReportCsv, CarriesEveryComputedValueExactlyInItsOrder) {
     EXPECT_EQ(next("dof", "count"), std::to_string(a.dof));
     EXPECT_EQ(number(next("s0", "s")), a.s0);
     EXPECT_EQ(next("chi2.test", "text"), a.chi2.passed ? "通过" : "不通过");
+    const char* const letters[] = {"L", "S", "A"};
+    for (const GroupError& g : addenda.angle.groups)
+      if (g.estimated) EXPECT_EQ(number(next(std::string("s0.") + letters[static_cast<int>(g.kind)], "s")), g.s0);
+    for (const GroupError& g : addenda.angle.groups)
+      EXPECT_EQ(number(next(std::string("dof.") + letters[static_cast<int>(g.kind)], "")), g.redundancy);
     const std::vector<std::string> newPoints = network.newPoints();
     std::size_t p = 0;
     for (const AdjustedPoint& point : a.points) {
@@ -139,7 +144,11 @@ TEST(NetReportCsv, CarriesEveryComputedValueExactlyInItsOrder) {
     EXPECT_EQ(next("weakest.point", "text"), a.weakest);
     EXPECT_EQ(next("grade", "text"), "一级");
     EXPECT_EQ(number(next("mbeta", "s")), verdict.angleError);
-    EXPECT_EQ(next("check.mbeta", "text"), verdict.angleOver ? "超限" : "合格");
+    if (verdict.angleJudged) EXPECT_EQ(next("check.mbeta", "text"), verdict.angleOver ? "超限" : "合格");
+    if (addenda.angle.closures > 0) {
+      EXPECT_EQ(number(next("mbeta.fb", "s")), addenda.angle.fromClosures);
+      EXPECT_EQ(next("mbeta.fb.N", "count"), std::to_string(addenda.angle.closures));
+    }
     for (const ReportQuantity& q : addenda.rows) EXPECT_EQ(next(q.key, q.unit), q.value);
     EXPECT_EQ(next("conclusion", "text"), verdict.conclusion);
     EXPECT_EQ(at, rows.size()) << "rows after the conclusion";
@@ -149,7 +158,7 @@ TEST(NetReportCsv, CarriesEveryComputedValueExactlyInItsOrder) {
 
 // An adjustment as judgeNetwork sees it: its redundancy, s0, the χ² test,
 // and one direction A→B (number 3) that may be suspect.
-NetworkAdjustment judged(double s0, bool chi2Passed, double suspectError, int dof = 10) {
+NetworkAdjustment judged(double s0, bool chi2Passed, double suspectError, int dof = 30) {
   NetworkAdjustment a;
   a.converged = true;
   a.dof = dof;
@@ -167,6 +176,21 @@ NetworkAdjustment judged(double s0, bool chi2Passed, double suspectError, int do
     a.suspect = 3;
     a.suspectError = suspectError;
   }
+  return a;
+}
+
+// What the addenda add to the verdict: m_β from the directions' own s0
+// with their redundancy, the closures over their limits, the sides over.
+NetworkAddenda addenda(double s0, double directionRedundancy, std::vector<std::string> over = {},
+                       std::vector<std::string> sidesOver = {}) {
+  NetworkAddenda a;
+  a.overLimits = std::move(over);
+  a.sidesOver = std::move(sidesOver);
+  a.angle.groups.push_back({ObservationKind::Direction, 40, directionRedundancy, s0, directionRedundancy > 0});
+  a.angle.fromDirections = directionRedundancy > 0;
+  a.angle.directions = std::sqrt(2.0) * s0;
+  a.angle.directionsRedundancy = directionRedundancy;
+  if (directionRedundancy >= kJudgedRedundancy) a.angle.judged = AngleBasis::Directions;
   return a;
 }
 
@@ -237,7 +261,8 @@ TEST(NetReportVerdict, ConclusionAndAttentionForEveryCombination) {
     std::vector<std::string> traverseOver;
     std::string conclusion;
     bool attention;
-    int dof = 10;
+    int dof = 30;
+    std::vector<std::string> sidesOver = {};
   } cases[] = {
       {"clean, no grade", 1.8, true, 0, none, {}, "结论：未发现粗差（未评定等级）。", false},
       {"no grade judges nothing", 9, true, 0, none, {"导线 1 角度闭合差 25.3″ > 20.0″"},
@@ -257,14 +282,25 @@ TEST(NetReportVerdict, ConclusionAndAttentionForEveryCombination) {
       {"no redundancy", 0, false, 0, fourth, {}, "结论：没有多余观测，观测无检核，精度无从评定。", false, 0},
       {"no redundancy, a traverse over", 0, false, 0, fourth, {"导线 1 长度 5.1 km > 4 km"},
        "结论：没有多余观测，观测无检核，精度无从评定；超限（四等）：导线 1 长度 5.1 km > 4 km。", true, 0},
+      // Too few redundant directions for their s0 to stand: m_β is shown
+      // for reference, and the routes alone are judged.
+      {"m_β over on too little redundancy", 1.8, true, 0, fourth, {}, "结论：合格（四等）。", false, 19},
+      {"m_β over at the redundancy that stands", 1.8, true, 0, fourth, {}, "结论：" + over + "。", true, 20},
+      // A side's two ends apart by more than the instrument allows is over
+      // with a grade or without.
+      {"a side over, no grade", 1.7, true, 0, none, {}, "结论：超限：导1—导2 往返较差（未评定等级）。", true, 30,
+       {"导1—导2 往返较差"}},
+      {"a side over beside a traverse", 1.7, true, 0, fourth, {"导线 1 角度闭合差 25.3″ > 20.0″"},
+       "结论：超限（四等）：导线 1 角度闭合差 25.3″ > 20.0″；导1—导2 往返较差。", true, 30, {"导1—导2 往返较差"}},
   };
   for (const Case& c : cases) {
-    const NetworkVerdict v =
-        judgeNetwork(judged(c.s0, c.chi2Passed, c.suspectError, c.dof), c.grade, c.traverseOver);
+    const NetworkVerdict v = judgeNetwork(judged(c.s0, c.chi2Passed, c.suspectError, c.dof), c.grade,
+                                          addenda(c.s0, c.dof, c.traverseOver, c.sidesOver));
     EXPECT_EQ(v.conclusion, c.conclusion) << c.what;
     EXPECT_EQ(v.needsAttention(), c.attention) << c.what;
     EXPECT_EQ(v.unchecked, c.dof == 0) << c.what;
-    EXPECT_NEAR(v.angleError, std::sqrt(2.0) * c.s0, 1e-15) << c.what;
+    EXPECT_EQ(v.angleJudged, c.dof >= 20) << c.what;
+    if (c.dof > 0) EXPECT_NEAR(v.angleError, std::sqrt(2.0) * c.s0, 1e-15) << c.what;
   }
 }
 
@@ -274,8 +310,9 @@ TEST(NetReportVerdict, AngleErrorEqualToItsLimitIsWithin) {
   while (std::sqrt(2.0) * s0 > 5) s0 = std::nextafter(s0, 0.0);
   while (std::sqrt(2.0) * s0 < 5) s0 = std::nextafter(s0, 10.0);
   ASSERT_EQ(std::sqrt(2.0) * s0, 5.0);
-  EXPECT_FALSE(judgeNetwork(judged(s0, true, 0), TraverseGrade::FirstClass, {}).angleOver);
-  EXPECT_TRUE(judgeNetwork(judged(std::nextafter(s0, 10.0), true, 0), TraverseGrade::FirstClass, {}).angleOver);
+  EXPECT_FALSE(judgeNetwork(judged(s0, true, 0), TraverseGrade::FirstClass, addenda(s0, 30)).angleOver);
+  const double past = std::nextafter(s0, 10.0);
+  EXPECT_TRUE(judgeNetwork(judged(past, true, 0), TraverseGrade::FirstClass, addenda(past, 30)).angleOver);
 }
 
 }  // namespace

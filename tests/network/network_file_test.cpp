@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "full_width.h"
 #include "network/file/network_file.h"
 
 namespace kestavo::net {
@@ -83,6 +84,26 @@ TEST(NetworkFile, ReadsWhatTheEngineerTyped) {
   EXPECT_EQ(net.sets[1].observations[0].text, "43°05′07.5″");  // kept as typed
   EXPECT_EQ(net.observationCount(), 7);
   EXPECT_EQ(net.newPoints(), (std::vector<std::string>{"P1", "P2"}));
+}
+
+TEST(NetworkFile, FullWidthCharactersReadAsTheirHalfWidthTwin) {
+  // The whole file typed in full-width mode, or a single name or comma of
+  // it: the same network. Details keep their text as typed.
+  const std::string twin = kestavo::testing::fullWidthTwin(kSurveyedFile);
+  ASSERT_NE(twin, kSurveyedFile);
+  ASSERT_NE(twin.find("，"), std::string::npos);
+  const std::string halfWidth = networkFileText(readOrFail(kSurveyedFile));
+  EXPECT_EQ(networkFileText(readOrFail(twin)), halfWidth);
+  std::string oneName = kSurveyedFile, oneComma = kSurveyedFile;
+  oneName.replace(oneName.rfind("P2,A"), 2, "Ｐ２");
+  oneComma.replace(oneComma.find("P1,S"), 4, "P1，S");
+  EXPECT_EQ(networkFileText(readOrFail(oneName)), halfWidth);
+  EXPECT_EQ(networkFileText(readOrFail(oneComma)), halfWidth);
+  EXPECT_EQ(readOrFail("#observer=ＡＢ组\n" + twin).detail(NetworkDetail::Observer), "ＡＢ组");
+  // Chinese punctuation is no comma: the line is refused, naming it.
+  std::string ideographic = kSurveyedFile;
+  ideographic.replace(ideographic.find("P1,S"), 4, "P1、S");
+  EXPECT_NE(readNetworkFile(ideographic).problem.find("第 11 行"), std::string::npos);
 }
 
 TEST(NetworkFile, PackedAnglesWithAnyDigitsOfSeconds) {
@@ -214,19 +235,41 @@ TEST(NetworkFile, TheSamePointTwiceWithTheSameCoordinatesIsOnePoint) {
   EXPECT_EQ(net.known.size(), 1u);
 }
 
+// Each set of limits at and one past its observation count, and one byte
+// past its size; the command's own count (2,000,000 observations, some
+// 200 MB of them in memory) through limits of the same reader cut down.
 TEST(NetworkFile, Limits) {
-  std::string big = "1,2,2\nA,0,0\nA\n";
-  big.append(kMaxNetworkFileBytes + 1 - big.size(), '\n');
-  const NetworkFileRead tooLarge = readNetworkFile(big);
-  EXPECT_FALSE(tooLarge.network);
-  EXPECT_NE(tooLarge.problem.find("10 MiB"), std::string::npos) << tooLarge.problem;
+  struct Case {
+    const char* what;
+    NetworkFileLimits limits;
+    bool countAtTheLimit;  // or at a cut-down count
+    const char* tooLarge;
+  };
+  const Case cases[] = {
+      {"the tables'", kNetworkTableLimits, true, "文件大于 10 MiB"},
+      {"the command's", kNetworkFileLimits, false, "文件大于 200 MiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string big = "1,2,2\nA,0,0\nA\n";
+    big.append(c.limits.bytes + 1 - big.size(), '\n');
+    const NetworkFileRead tooLarge = readNetworkFile(big, c.limits);
+    EXPECT_FALSE(tooLarge.network);
+    EXPECT_NE(tooLarge.problem.find(c.tooLarge), std::string::npos) << tooLarge.problem;
+    big = {};
 
-  std::string many = "1,2,2\nA,0,0\nA\n";
-  for (int i = 0; i < kMaxNetworkObservations; ++i) many += "P,S,1\n";
-  EXPECT_EQ(readOrFail(many).observationCount(), kMaxNetworkObservations);
-  const NetworkFileRead tooMany = readNetworkFile(many + "P,S,1\n");
-  EXPECT_FALSE(tooMany.network);
-  EXPECT_NE(tooMany.problem.find("100000"), std::string::npos) << tooMany.problem;
+    const NetworkFileLimits counted = c.countAtTheLimit ? c.limits : NetworkFileLimits{c.limits.bytes, 1000};
+    std::string many = "1,2,2\nA,0,0\nA\n";
+    for (int i = 0; i < counted.observations; ++i) many += "P,S,1\n";
+    const NetworkFileRead atTheLimit = readNetworkFile(many, counted);
+    ASSERT_TRUE(atTheLimit.network) << atTheLimit.problem;
+    EXPECT_EQ(atTheLimit.network->observationCount(), counted.observations);
+    const NetworkFileRead tooMany = readNetworkFile(many + "P,S,1\n", counted);
+    EXPECT_FALSE(tooMany.network);
+    EXPECT_NE(tooMany.problem.find("多于 " + std::to_string(counted.observations) + " 个"), std::string::npos)
+        << tooMany.problem;
+  }
+  EXPECT_EQ(kNetworkFileLimits.observations, 2000000);
 }
 
 void expectSameNetwork(const PlaneNetwork& a, const PlaneNetwork& b) {
