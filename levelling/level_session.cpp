@@ -22,6 +22,7 @@ constexpr const char* kUntitled = "水准网";
 constexpr int kMetreDecimals = 4;
 constexpr int kMmDecimals = 2;
 constexpr int kRatioDecimals = 3;
+constexpr int kKmDecimals = 3;
 
 std::optional<std::string> decodedText(std::string_view bytes) {
   if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
@@ -45,7 +46,10 @@ LevelResults resultsOf(const LevelReport& report) {
   LevelResults out;
   out.conclusion = report.conclusion();
   out.needsAttention = report.needsAttention();
-  const char* unit = report.network.apriori.by == RouteSize::Kilometres ? "长度 (km)" : "测站数";
+  const bool byKm = report.network.apriori.by == RouteSize::Kilometres;
+  const char* unit = byKm ? "长度 (km)" : "测站数";
+  // Lengths to the metre as the report gives them; a count of stations whole.
+  const auto sizeText = [byKm](double size) { return byKm ? fixedText(size, kKmDecimals) : shortestText(size); };
   out.points = {{"点名", "类型", "H (m)", "mH (mm)"}, {}};
   for (const LevelPoint& p : report.adjustment.points)
     out.points.rows.push_back({p.name, p.known ? "已知" : "新点", fixedText(p.height, kMetreDecimals),
@@ -53,7 +57,7 @@ LevelResults resultsOf(const LevelReport& report) {
   out.lines = {{"序号", "起点", "终点", "高差 (m)", unit, "v (mm)", "r", "w", "检验"}, {}};
   for (const LevelLine& l : report.adjustment.lines)
     out.lines.rows.push_back({std::to_string(l.number), l.from, l.to, fixedText(l.observed, kMetreDecimals),
-                              shortestText(l.size), fixedText(l.v, kMmDecimals), fixedText(l.r, kRatioDecimals),
+                              sizeText(l.size), fixedText(l.v, kMmDecimals), fixedText(l.r, kRatioDecimals),
                               fixedText(l.w, kRatioDecimals),
                               l.number == report.adjustment.suspect ? "可疑"
                               : std::fabs(l.w) > kCriticalW         ? "超过 3.29"
@@ -63,9 +67,13 @@ LevelResults resultsOf(const LevelReport& report) {
     std::string points;
     for (const std::string& p : r.points) points += (points.empty() ? "" : "→") + p;
     out.routes.rows.push_back({std::to_string(r.number), routeKindName(r.kind), points, fixedText(r.W, 1),
-                               shortestText(r.size), r.limit ? "±" + fixedText(*r.limit, 1) : "—",
+                               sizeText(r.size), r.limit ? "±" + fixedText(*r.limit, 1) : "—",
                                !r.limit ? "不评定" : r.within ? "合格" : "超限"});
   }
+  const LevelAdjustment& a = report.adjustment;
+  if (a.dof > 0)
+    out.figures.push_back("s0 = " + fixedText(a.s0, kMmDecimals) + (byKm ? " mm（每公里）" : " mm（每站）"));
+  if (a.chi2.tested) out.figures.push_back(std::string("χ² 检验 ") + (a.chi2.passed ? "通过" : "不通过"));
   out.csv = levelCsv(report);
   out.html = levelHtml(report);
   out.plot = levelPlotSvg(report);
@@ -105,7 +113,13 @@ void LevelSession::editText(std::string text) {
 }
 
 void LevelSession::tablesEdited() {
-  text_ = levelCellsText(cells_);
+  std::string text = levelCellsText(cells_);
+  // An empty row inserted: the network itself is the same.
+  if (text == text_) {
+    marks_ = levelCellMarks(cells_);
+    return;
+  }
+  text_ = std::move(text);
   changed();
 }
 

@@ -16,6 +16,7 @@
 #include "levelling/level_network.h"
 #include "levelling/level_report.h"
 #include "report/result_table.h"
+#include "report/table_session.h"
 
 namespace kestavo::level {
 
@@ -56,6 +57,7 @@ struct LevelResults {
   ResultTable points;  // 点名, 类型, H (m), mH (mm)
   ResultTable lines;   // 序号, 起点, 终点, 高差, 长度, v, r, w, 检验
   ResultTable routes;  // 路线, 类型, 点, W, L|n, 限差, 结论
+  std::vector<std::string> figures;  // s0 and the χ² test
   std::string csv;     // what kestavo-level --format csv writes
   std::string html;
   std::string plot;    // the schematic drawing, SVG
@@ -63,46 +65,69 @@ struct LevelResults {
   std::shared_ptr<const LevelReport> report;
 };
 
-class LevelSession {
+class LevelSession : public TableSession {
  public:
-  using Store = std::function<void(const std::string& kept)>;
-  using Ask = std::function<bool(const std::string& question)>;
+  // 水准网: its tables (0 the benchmarks, 1 the lines), its results (the
+  // points, the lines, the routes); the drawing is the last calculation's.
+  static const TableLayout& levelLayout();
+  const TableLayout& layout() const override { return levelLayout(); }
 
-  void setStore(Store store) { store_ = std::move(store); }
+  void setStore(Store store) override { store_ = std::move(store); }
   // As the plane network's: false, starting empty with the status line
   // saying so, for a copy that cannot be used; stores nothing.
-  bool restore(std::string_view kept);
+  bool restore(std::string_view kept) override;
 
   const LevelCells& cells() const { return cells_; }
-  const std::string& text() const { return text_; }
-  const std::string& status() const { return status_; }
+  const std::string& text() const override { return text_; }
+  const std::string& status() const override { return status_; }
   const std::vector<LevelMark>& marks() const { return marks_; }
   std::string markAt(const LevelPlace& place) const;
-  bool hasInput() const { return !cells_.empty(); }
+  bool hasInput() const override { return !cells_.empty(); }
 
-  void editText(std::string text);
-  void editDetail(NetworkDetail detail, std::string text);
-  void editAPriori(int column, std::string text);
+  void editText(std::string text) override;
+  void editDetail(NetworkDetail detail, std::string text) override;
+  void editAPriori(int column, std::string text) override;
+  std::string detail(NetworkDetail detail) const override { return cells_.details[static_cast<int>(detail)]; }
+  std::string apriori(int column) const override { return cells_.apriori.at(column); }
+  std::string aprioriMark(int column) const override { return markAt({LevelPart::APriori, 0, column}); }
   // A row past the last is added.
   void editBenchmark(int row, int column, std::string text);
   void editLine(int row, int column, std::string text);
   void removeBenchmark(int row);
   void removeLine(int row);
 
-  std::optional<std::string> open(std::string_view bytes, const std::string& fileName, const Ask& replace = {});
-  // The tables' text as the levelling file: UTF-8 with a byte-order mark, CRLF.
-  std::string saveBytes() const;
-  std::string saveName() const;  // "<project or 水准网>.txt"
-  void saved(const std::string& where, std::size_t bytes);
+  TableRows tableRows(int table) const override;
+  std::string tableMark(int table, int row, int column) const override;
+  void editCell(int table, int row, int column, std::string text) override;
+  void insertRow(int table, int row) override;
+  void removeRows(int table, std::vector<int> rows) override;
+  void clearCells(int table, const std::vector<TableCell>& cells) override;
 
-  bool calculate();
+  std::optional<std::string> open(std::string_view bytes, const std::string& fileName,
+                                  const Ask& replace = {}) override;
+  // The tables' text as the levelling file: UTF-8 with a byte-order mark, CRLF.
+  std::string saveBytes() const override;
+  std::string saveName() const override;  // "<project or 水准网>.txt"
+  void saved(const std::string& where, std::size_t bytes) override;
+
+  bool calculate() override;
   const std::optional<LevelResults>& results() const { return results_; }
-  std::optional<std::string> resultsOutdated() const;
-  void tell(const std::string& message) { status_ = message; }
+  bool hasResults() const override { return results_.has_value(); }
+  std::vector<ResultTable> resultTables() const override;
+  std::string conclusion() const override { return results_ ? results_->conclusion : ""; }
+  std::vector<std::string> keyFigures() const override { return results_ ? results_->figures : std::vector<std::string>{}; }
+  std::optional<std::string> resultsOutdated() const override;
+  // The schematic drawing of the last calculation; nothing left out.
+  const std::string& plot() const override { return results_ ? results_->plot : unplaced_; }
+  const std::string& unplaced() const override { return unplaced_; }
+  void tell(const std::string& message) override { status_ = message; }
 
  private:
   void tablesEdited();
   void changed();
+  // The rows of table `table` (0 benchmarks, 1 lines) through `edit`.
+  template <typename Edit>
+  void editRows(int table, Edit edit);
 
   LevelCells cells_;
   std::string text_;
@@ -111,6 +136,7 @@ class LevelSession {
   std::string status_;
   std::optional<LevelResults> results_;
   bool resultsEdited_ = false;
+  std::string unplaced_;  // always empty
   Store store_;
 };
 

@@ -29,6 +29,7 @@ target_link_libraries(kestavo_levelling PUBLIC kestavo_report)
 add_library(kestavo_level_session STATIC
   levelling/level_session_cells.cpp
   levelling/level_session.cpp
+  levelling/level_session_tables.cpp
 )
 target_link_libraries(kestavo_level_session PUBLIC kestavo_levelling kestavo_job)
 

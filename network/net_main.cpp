@@ -107,7 +107,7 @@ int recordAsked(const std::string& recordPath, const std::string& headPath, Form
   std::string bytes;
   if (!readAll(recordPath, record::kMaxRecordBytes, bytes)) return refuse("无法读取文件“" + recordPath + "”。");
   std::optional<std::string> head;
-  if (!headPath.empty() && !readAll(headPath, kMaxNetworkFileBytes, head.emplace()))
+  if (!headPath.empty() && !readAll(headPath, kNetworkFileLimits.bytes, head.emplace()))
     return refuse("无法读取文件“" + headPath + "”。");
   const record::RecordOutput out = record::recordOutput(bytes, head, as->second, baseName(recordPath), grade);
   if (!out.problem.empty()) return refuse(baseName(recordPath) + "：" + out.problem);

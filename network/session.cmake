@@ -6,5 +6,6 @@ add_library(kestavo_network_session STATIC
   network/session/session_results.cpp
   network/session/network_session.cpp
   network/session/network_session_grid.cpp
+  network/session/network_session_drawing.cpp
 )
 target_link_libraries(kestavo_network_session PUBLIC kestavo_network_report kestavo_job)

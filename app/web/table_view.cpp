@@ -27,8 +27,8 @@ EM_JS(void, js_text, (const char* id, const char* text), {
   document.getElementById(UTF8ToString(id)).textContent = UTF8ToString(text);
 });
 
-EM_JS(void, js_addInput, (const char* container, const char* id, const char* label, const char* program, int index), {
-  Kestavo.addInput(UTF8ToString(container), UTF8ToString(id), UTF8ToString(label), UTF8ToString(program), index);
+EM_JS(void, js_addInput, (const char* container, const char* id, const char* label, const char* program, int kind, int index), {
+  Kestavo.addInput(UTF8ToString(container), UTF8ToString(id), UTF8ToString(label), UTF8ToString(program), kind, index);
 });
 
 EM_JS(void, js_report, (const char* id, const char* html), {
@@ -72,7 +72,7 @@ void showCellTable(const std::string& id, const std::vector<std::string>& header
 
 void markInput(const std::string& id, const std::string& reason) { js_markInput(id.c_str(), reason.c_str()); }
 
-void showResultTable(const std::string& id, const net::ResultTable& table) {
+void showResultTable(const std::string& id, const ResultTable& table) {
   js_resultTable(id.c_str(), joined(table.header).c_str(), joinedRows(table.rows).c_str());
 }
 
@@ -83,8 +83,8 @@ void showText(const std::string& id, const std::string& text) { js_text(id.c_str
 void showView(const std::string& id) { js_view(id.c_str()); }
 
 void addInput(const std::string& containerId, const std::string& id, const std::string& label,
-              const std::string& program, int index) {
-  js_addInput(containerId.c_str(), id.c_str(), label.c_str(), program.c_str(), index);
+              const std::string& program, int kind, int index) {
+  js_addInput(containerId.c_str(), id.c_str(), label.c_str(), program.c_str(), kind, index);
 }
 
 

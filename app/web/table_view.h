@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "network/session/session_results.h"
+#include "report/result_table.h"
 
 namespace kestavo::web {
 
@@ -18,12 +18,13 @@ using CellMarkAt = std::function<std::string(int row, int column)>;
 // Fills the page's table `id` with `rows` under `header`, one empty row
 // more at its foot for a new row. The cells are refilled in place, so that
 // the one being typed in keeps its caret; each cell's edit goes to the
-// program the table names (its data-edit) with the row and column.
+// program with the kind and table the page's table names (its data-kind,
+// data-table), the row and the column.
 void showCellTable(const std::string& id, const std::vector<std::string>& header, const CellRows& rows,
                    const CellMarkAt& markAt);
 // Marks one input of the page with the reason it cannot be used ("" none).
 void markInput(const std::string& id, const std::string& reason);
-void showResultTable(const std::string& id, const net::ResultTable& table);
+void showResultTable(const std::string& id, const ResultTable& table);
 // The drawing (SVG markup, "" for none), replaced only when it changed, so
 // that where the user panned and zoomed to stays.
 void showDrawing(const std::string& id, const std::string& svg);
@@ -32,9 +33,9 @@ void showText(const std::string& id, const std::string& text);
 void showView(const std::string& id);
 
 // Adds a labelled input `id` to the container `containerId`; what is typed
-// in it goes to the exported `program` with `index`.
+// in it goes to the exported `program` with `kind` and `index`.
 void addInput(const std::string& containerId, const std::string& id, const std::string& label,
-              const std::string& program, int index);
+              const std::string& program, int kind, int index);
 // A report's section (HTML) in the view's report box `id`, "" for none.
 void showReport(const std::string& id, const std::string& html);
 // Offers one of a network's files as a download named after `fileName`

@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <QMouseEvent>
 #include <QWheelEvent>
 
 #include "app/window/file_writing.h"
@@ -42,21 +43,16 @@ QPushButton* commandButton(const char* objectName, const QString& text, QWidget*
   return b;
 }
 
-QTableWidget* newCellTable(const char* objectName, const QStringList& header, QWidget* parent) {
-  auto* t = new QTableWidget(0, static_cast<int>(header.size()), parent);
-  t->setObjectName(QString::fromUtf8(objectName));
-  t->setHorizontalHeaderLabels(header);
-  t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  // A key typed on a cell starts editing it with that key, as in a spreadsheet.
-  t->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-  return t;
-}
+QColor markedCellTint() { return kMarkedCell; }
 
 QTableWidget* newResultTable(const char* objectName, QWidget* parent) {
   auto* t = new QTableWidget(parent);
   t->setObjectName(QString::fromUtf8(objectName));
   t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Nothing shown cut short: a table wider than its pane scrolls.
+  t->setTextElideMode(Qt::ElideNone);
+  t->setWordWrap(false);
+  t->horizontalHeader()->setStretchLastSection(true);
   return t;
 }
 
@@ -95,6 +91,12 @@ void SvgView::show(const std::string& svg) {
   item_->setSharedRenderer(renderer);
   scene()->addItem(item_);
   scene()->setSceneRect(item_->boundingRect());
+  moved_ = false;
+  fit();
+}
+
+void SvgView::fit() {
+  if (!item_ || moved_) return;
   resetTransform();
   fitInView(item_, Qt::KeepAspectRatio);
 }
@@ -103,7 +105,23 @@ void SvgView::wheelEvent(QWheelEvent* event) {
   const double notches = event->angleDelta().y() / kWheelNotch;
   const double factor = std::pow(kZoomPerNotch, notches);
   scale(factor, factor);
+  moved_ = true;
   event->accept();
+}
+
+void SvgView::mouseMoveEvent(QMouseEvent* event) {
+  if (event->buttons() != Qt::NoButton) moved_ = true;
+  QGraphicsView::mouseMoveEvent(event);
+}
+
+void SvgView::resizeEvent(QResizeEvent* event) {
+  QGraphicsView::resizeEvent(event);
+  fit();
+}
+
+void SvgView::showEvent(QShowEvent* event) {
+  QGraphicsView::showEvent(event);
+  fit();
 }
 
 void showResultTable(QTableWidget* table, const net::ResultTable& result) {
@@ -121,28 +139,6 @@ void showResultTable(QTableWidget* table, const net::ResultTable& result) {
       table->setItem(r, c, item);
     }
   table->resizeColumnsToContents();
-}
-
-void showCellTable(QTableWidget* table, const std::vector<std::vector<std::string>>& rows,
-                   const std::function<std::string(int, int)>& mark) {
-  const QSignalBlocker hold(table);
-  const int columns = table->columnCount();
-  table->setRowCount(static_cast<int>(rows.size()) + 1);
-  for (int r = 0; r <= static_cast<int>(rows.size()); ++r)
-    for (int c = 0; c < columns; ++c) {
-      const bool typed = r < static_cast<int>(rows.size()) && c < static_cast<int>(rows[r].size());
-      const QString text = typed ? QString::fromStdString(rows[r][c]) : QString();
-      QTableWidgetItem* item = table->item(r, c);
-      if (!item) {
-        item = new QTableWidgetItem;
-        table->setItem(r, c, item);
-      }
-      if (item->text() != text) item->setText(text);
-      const std::string reason = typed ? mark(r, c) : std::string();
-      item->setToolTip(QString::fromStdString(reason));
-      item->setData(Qt::AccessibleDescriptionRole, QString::fromStdString(reason));
-      item->setBackground(reason.empty() ? QBrush() : QBrush(kMarkedCell));
-    }
 }
 
 NetworkReportDialog::NetworkReportDialog(const QString& title, std::string html, std::string csv,

@@ -2,6 +2,7 @@
 // The pieces the network and level windows share: the drawing with wheel
 // zoom and drag to pan, a result table, a cell table that shows its marks,
 // the report with its two saves, and the copy kept beside the job.
+#include <QColor>
 #include <QDialog>
 #include <QPagedPaintDevice>
 #include <QGraphicsView>
@@ -24,12 +25,16 @@ class QTextBrowser;
 namespace kestavo::window {
 
 // The network windows' size: with frame and title bar they fit a 1280 × 720
-// screen; their details in three columns.
+// screen; their details in three columns; the tables take this share (%)
+// of the width, the drawing and the results the rest.
 inline constexpr int kNetworkWindowWidth = 1200;
 inline constexpr int kNetworkWindowHeight = 640;
 inline constexpr int kNetworkDetailColumns = 3;
+inline constexpr int kInputShare = 40;
 
 // An SVG drawing in a view: the wheel zooms about the pointer, a drag pans.
+// Until the user zooms or pans, the drawing fills the view whatever its
+// size: when the window is shown again, a tab brought up, the pane resized.
 class SvgView : public QGraphicsView {
  public:
   explicit SvgView(QWidget* parent = nullptr);
@@ -40,17 +45,22 @@ class SvgView : public QGraphicsView {
 
  protected:
   void wheelEvent(QWheelEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
+  void fit();
   QGraphicsSvgItem* item_ = nullptr;
   std::string shown_;
+  bool moved_ = false;  // zoomed or panned by the user since it was drawn
 };
 
 // A command button that Enter in a cell does not press.
 QPushButton* commandButton(const char* objectName, const QString& text, QWidget* parent);
-// An editable table of cells with these column headers, and a read-only
-// table of results.
-QTableWidget* newCellTable(const char* objectName, const QStringList& header, QWidget* parent);
+// A marked cell's tint: light red behind the text as typed.
+QColor markedCellTint();
+// A read-only table of results: every column as wide as its widest text.
 QTableWidget* newResultTable(const char* objectName, QWidget* parent);
 // A line edit's mark: its reason as the tooltip, the cell tinted.
 void showLineEditMark(QLineEdit* edit, const std::string& reason);
@@ -60,13 +70,6 @@ bool askReplace(QWidget* parent, const QString& title, const std::string& questi
 
 // A result table's header and rows into `table`, read-only.
 void showResultTable(QTableWidget* table, const net::ResultTable& result);
-
-// A table of cells: `rows` of `columns` texts and one empty row to type a
-// new one in; `mark(row, column)` gives a cell's reason to be marked ("" for
-// none), shown as its tooltip on a tinted cell. Signals are held while it
-// fills.
-void showCellTable(QTableWidget* table, const std::vector<std::vector<std::string>>& rows,
-                   const std::function<std::string(int, int)>& mark);
 
 // A hand-over file the report window saves besides its CSV and HTML: its
 // button, the file's extension, and how it is made (bytes, or why none).

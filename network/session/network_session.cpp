@@ -3,7 +3,6 @@
 #include "job/local_time.h"
 #include "job/text_encoding.h"
 #include "network/file/network_file.h"
-#include "network/placing/approximate.h"
 #include "network/report/network_plot.h"
 #include "report/job_report.h"
 #include "report/report.h"
@@ -38,18 +37,6 @@ std::string placeText(const NetworkCells& cells, const CellPlace& p) {
     }
   }
   return "";
-}
-
-// The approximate coordinates as an adjustment without statistics, for
-// the drawing of the network as typed.
-NetworkAdjustment placedOnly(const PlaneNetwork& network, const Approximation& start) {
-  NetworkAdjustment placed;
-  for (const KnownPoint& k : network.known) placed.points.push_back({k.name, true, k.x, k.y});
-  for (const std::string& name : network.newPoints()) {
-    const auto found = start.points.find(name);
-    if (found != start.points.end()) placed.points.push_back({name, false, found->second.x, found->second.y});
-  }
-  return placed;
 }
 
 }  // namespace
@@ -87,7 +74,13 @@ void NetworkSession::editText(std::string text) {
 }
 
 void NetworkSession::tablesEdited() {
-  text_ = cellsText(cells_);
+  std::string text = cellsText(cells_);
+  // An empty row inserted: the network itself is the same.
+  if (text == text_) {
+    marks_ = cellMarks(cells_);
+    return;
+  }
+  text_ = std::move(text);
   changed();
 }
 
@@ -243,23 +236,5 @@ std::optional<std::string> NetworkSession::resultsOutdated() const {
   return results_->calculatedAt;
 }
 
-void NetworkSession::drawAsTyped() {
-  plot_.clear();
-  unplaced_.clear();
-  if (cells_.empty()) return;
-  const NetworkFileRead read = readNetworkFile(text_, kNetworkTableLimits);
-  if (!read.network) {
-    unplaced_ = read.problem;
-    return;
-  }
-  // What can be placed is drawn; what cannot is listed beside it.
-  std::string why;
-  Approximation partial;
-  const std::optional<Approximation> start = approximateCoordinates(*read.network, why, &partial);
-  if (!start) unplaced_ = why;
-  const Approximation& placed = start ? *start : partial;
-  if (placed.points.empty()) return;
-  plot_ = networkPlotSvg(*read.network, placedOnly(*read.network, placed), title());
-}
 
 }  // namespace kestavo::net

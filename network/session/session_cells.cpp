@@ -54,6 +54,13 @@ CellRow rowOf(const std::vector<std::string>& fields) {
 
 bool rowEmpty(const CellRow& row) { return row[0].empty() && row[1].empty() && row[2].empty(); }
 
+// Whether any of the station's rows holds something typed.
+bool observed(const StationCells& station) {
+  for (const CellRow& row : station.rows)
+    if (!rowEmpty(row)) return true;
+  return false;
+}
+
 std::string rowText(const CellRow& row) { return row[0] + "," + row[1] + "," + row[2]; }
 
 bool hasControl(std::string_view text) {
@@ -147,6 +154,7 @@ std::string cellsText(const NetworkCells& cells) {
   for (const CellRow& row : cells.known)
     if (!rowEmpty(row)) out += rowText(row) + kLineEnd;
   for (const StationCells& station : cells.stations) {
+    if (station.name.empty() && !observed(station)) continue;  // rows inserted, not yet typed in
     out += station.name + kLineEnd;
     for (const CellRow& row : station.rows) {
       if (rowEmpty(row)) continue;
@@ -215,10 +223,9 @@ std::vector<CellMark> cellMarks(const NetworkCells& cells) {
   }
   for (int s = 0; s < static_cast<int>(cells.stations.size()); ++s) {
     const StationCells& station = cells.stations[s];
-    bool observed = false;
-    for (const CellRow& row : station.rows) observed = observed || !rowEmpty(row);
+    if (station.name.empty() && !observed(station)) continue;
     std::string name = nameProblem(station.name);
-    if (name.empty() && !observed) name = "测站 " + station.name + " 没有观测";
+    if (name.empty() && !observed(station)) name = "测站 " + station.name + " 没有观测";
     m.mark({CellPart::StationName, s, 0, 0}, name);
     for (int r = 0; r < static_cast<int>(station.rows.size()); ++r)
       if (!rowEmpty(station.rows[r])) markObservation(m, station, s, r);

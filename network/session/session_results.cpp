@@ -11,26 +11,40 @@
 namespace kestavo::net {
 namespace {
 
-// Decimals the tables show: coordinates to 0.1 mm, errors to 0.01 mm,
-// residuals to 0.01″ or mm, redundancy numbers and w to 0.001.
-constexpr int kMetreDecimals = 4;
+// Decimals the tables show, as the report rounds: coordinates to the
+// millimetre, distances to 0.1 mm, directions to 0.01″, errors to 0.01 mm,
+// residuals to 0.01″ or mm, redundancy numbers and w to 0.001; the
+// closures' fβ and f to 0.1, their lengths to the millimetre.
+constexpr int kCoordinateDecimals = 3;
+constexpr int kDistanceDecimals = 4;
+constexpr int kAngleDecimals = 2;
 constexpr int kErrorDecimals = 2;
-constexpr int kAzimuthDecimals = 1;
 constexpr int kResidualDecimals = 2;
 constexpr int kRatioDecimals = 3;
+constexpr int kClosureDecimals = 1;
+constexpr int kLengthDecimals = 3;
+constexpr int kFigureDecimals = 2;
 
 std::string observedText(const AdjustedObservation& o) {
-  return o.kind == ObservationKind::Distance ? fixedText(o.observed, kMetreDecimals) : packedText(o.observed);
+  return o.kind == ObservationKind::Distance ? fixedText(o.observed, kDistanceDecimals)
+                                             : dmsText(o.observed, kAngleDecimals);
+}
+
+// A CSV unit as the figures show it after the number.
+std::string unitText(const std::string& unit) {
+  if (unit == "s") return "″";
+  if (unit == "mm" || unit == "m") return " " + unit;
+  return "";
 }
 
 ResultTable pointTable(const NetworkAdjustment& a) {
-  ResultTable t{{"点名", "类型", "X (m)", "Y (m)", "mx (mm)", "my (mm)", "mp (mm)", "a (mm)", "b (mm)", "φ (°)"}, {}};
+  ResultTable t{{"点名", "类型", "X (m)", "Y (m)", "mx (mm)", "my (mm)", "mp (mm)", "a (mm)", "b (mm)", "φ"}, {}};
   for (const AdjustedPoint& p : a.points) {
-    std::vector<std::string> row{p.name, p.known ? "已知" : "新点", fixedText(p.x, kMetreDecimals),
-                                 fixedText(p.y, kMetreDecimals)};
+    std::vector<std::string> row{p.name, p.known ? "已知" : "新点", fixedText(p.x, kCoordinateDecimals),
+                                 fixedText(p.y, kCoordinateDecimals)};
     if (!p.known)
       for (double value : {p.mx, p.my, p.mp, p.a, p.b}) row.push_back(fixedText(value, kErrorDecimals));
-    if (!p.known) row.push_back(fixedText(p.phi, kAzimuthDecimals));
+    if (!p.known) row.push_back(dmsText(p.phi, 0));
     row.resize(t.header.size());
     t.rows.push_back(std::move(row));
   }
@@ -52,7 +66,8 @@ ResultTable observationTable(const NetworkAdjustment& a) {
 }  // namespace
 
 ResultTable closureTable(const std::vector<ReportQuantity>& rows) {
-  ResultTable t{{"路线", "类型", "起点", "终点", "fβ (″)", "f (mm)", "K", "结论"}, {}};
+  ResultTable t{{"路线", "类型", "起点", "终点", "n", "fβ (″)", "fx (mm)", "fy (mm)", "f (mm)", "K", "长度 (m)", "结论"},
+                {}};
   // trav.k.name and check.trav.k.name by route number.
   std::map<int, std::map<std::string, std::string>> routes, checks;
   for (const ReportQuantity& q : rows) {
@@ -79,10 +94,40 @@ ResultTable closureTable(const std::vector<ReportQuantity>& rows) {
       verdict += (verdict.empty() ? "" : "，") + label + " " + found->second;
     }
     if (r.find("fb") == r.end() && r.find("K") == r.end()) verdict = "无检核";
-    t.rows.push_back({std::to_string(k), r["kind"], r["from"], r["to"], shown("fb", 1), shown("f", 1),
-                      r.count("K") ? "1/" + r["K"] : "—", verdict});
+    t.rows.push_back({std::to_string(k), r["kind"], r["from"], r["to"], r["n"], shown("fb", kClosureDecimals),
+                      shown("fx", kClosureDecimals), shown("fy", kClosureDecimals), shown("f", kClosureDecimals),
+                      r.count("K") ? relativeText(std::stod(r["K"])) : "—", shown("length", kLengthDecimals),
+                      verdict});
   }
   return t;
+}
+
+std::vector<std::string> keyFigures(const std::vector<ReportQuantity>& rows) {
+  static const std::map<std::string, std::string> kGroups = {{"L", "方向"}, {"S", "距离"}, {"A", "方位角"}};
+  std::map<std::string, const ReportQuantity*> byKey;
+  for (const ReportQuantity& q : rows) byKey[q.key] = &q;
+  const auto value = [&](const std::string& key) {
+    const auto found = byKey.find(key);
+    return found == byKey.end() || found->second->value.empty() ? std::string() : found->second->value;
+  };
+  const auto figure = [&](const std::string& key) {
+    return fixedText(std::stod(value(key)), kFigureDecimals) + unitText(byKey[key]->unit);
+  };
+  std::vector<std::string> out;
+  if (!value("s0").empty()) out.push_back("s0 = " + figure("s0"));
+  for (const auto& [letter, name] : kGroups) {
+    if (value("s0." + letter).empty()) continue;
+    std::string line = "s0（" + name + "）= " + figure("s0." + letter);
+    if (!value("dof." + letter).empty())
+      line += "，多余观测 " + fixedText(std::stod(value("dof." + letter)), kFigureDecimals);
+    out.push_back(line);
+  }
+  if (!value("mbeta").empty()) {
+    std::string line = "m_β = " + figure("mbeta");
+    if (!value("check.mbeta").empty()) line += " " + value("check.mbeta");
+    out.push_back(line);
+  }
+  return out;
 }
 
 NetworkResults networkResults(const NetworkReport& report) {
@@ -92,6 +137,7 @@ NetworkResults networkResults(const NetworkReport& report) {
   out.points = pointTable(report.adjustment);
   out.observations = observationTable(report.adjustment);
   out.closures = closureTable(report.addenda.rows);
+  out.figures = keyFigures(networkQuantities(report.network, report.adjustment, report.verdict, report.addenda));
   out.csv = networkCsv(report.network, report.adjustment, report.verdict, report.addenda);
   out.html = networkHtml(report);
   out.plot = networkPlotSvg(report.network, report.adjustment, report.title);

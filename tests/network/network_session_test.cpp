@@ -208,7 +208,8 @@ TEST(NetworkSessionCalculation, CsvIsWhatTheCommandWritesForTheSameFile) {
     EXPECT_NE(expected.find(conclusion, at), std::string::npos) << conclusion;
     EXPECT_NE(session.status().find(conclusion), std::string::npos);
   }
-  // The traverse's closures as the table shows them: the CSV's to 0.1″ and 0.1 mm.
+  // The traverse's closures as the table shows them: the CSV's fβ, fx, fy
+  // and f to 0.1″ and 0.1 mm, K as 1/N, the length to the millimetre.
   NetworkSession session;
   ASSERT_FALSE(session.open(generatedFile(), "n.txt"));
   ASSERT_TRUE(session.calculate());
@@ -222,11 +223,18 @@ TEST(NetworkSessionCalculation, CsvIsWhatTheCommandWritesForTheSameFile) {
   const auto& closures = session.results()->closures.rows;
   ASSERT_EQ(closures.size(), 1u);
   EXPECT_EQ(closures[0][1], "附合导线");
-  char shown[32];
-  std::snprintf(shown, sizeof shown, "%.1f", value("trav.1.fb"));
-  EXPECT_EQ(closures[0][4], shown);
-  std::snprintf(shown, sizeof shown, "%.1f", value("trav.1.f"));
-  EXPECT_EQ(closures[0][5], shown);
+  const struct {
+    int column;
+    const char* key;
+    const char* format;
+  } columns[] = {{4, "trav.1.n", "%.0f"},   {5, "trav.1.fb", "%.1f"}, {6, "trav.1.fx", "%.1f"},
+                 {7, "trav.1.fy", "%.1f"},  {8, "trav.1.f", "%.1f"},  {9, "trav.1.K", "1/%.0f"},
+                 {10, "trav.1.length", "%.3f"}};
+  for (const auto& c : columns) {
+    char shown[32];
+    std::snprintf(shown, sizeof shown, c.format, value(c.key));
+    EXPECT_EQ(closures[0][c.column], shown) << c.key;
+  }
 }
 #endif
 

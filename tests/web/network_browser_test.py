@@ -210,11 +210,11 @@ class NetworkViewTest(ChromiumViews, unittest.TestCase):
             lines.append(f"{target},{'L' if kind == '方向' else 'S'},{value}")
         command_out = command_csv([NET], "typed.txt", ("\r\n".join(lines) + "\r\n").encode("utf-8"))
         self.assertEqual(page_csv, command_out)
-        # Shown to 0.1 mm (the table's X, Y), as the command computed them.
+        # Shown to the millimetre (the table's X, Y), as the command computed them.
         shown = {row[0]: row for row in self.result_rows("NetworkPointResults")}
         values = csv_values(command_out)
         for point, (x, y) in new.items():
-            self.assertEqual(shown[point][2:4], ["%.4f" % float(values["X." + point]), "%.4f" % float(values["Y." + point])])
+            self.assertEqual(shown[point][2:4], ["%.3f" % float(values["X." + point]), "%.3f" % float(values["Y." + point])])
             self.assertLess(math.dist((x, y), (float(shown[point][2]), float(shown[point][3]))), 0.02)
 
     def test_kept_across_a_reload_refused_with_the_line_and_asked_before_replacing(self):
@@ -293,6 +293,113 @@ class NetworkViewTest(ChromiumViews, unittest.TestCase):
             at('pointerdown', 40); at('pointermove', 90); at('pointerup', 90);""")
         self.assertNotEqual(transform(), zoomed)
         self.assertIn("scale(1.25)", transform())
+
+
+def packed_as_dms(packed):
+    """A packed angle (DDD.MMSSssss) read digit by digit as D°MM′SS.ss″,
+    the seconds rounded to 0.01″ with their carry."""
+    degrees, _, digits = packed.partition(".")
+    digits = (digits + "0" * 8)[:8]
+    hundredths = ((int(degrees) * 3600 + int(digits[:2]) * 60) * 10000 + int(digits[2:]) + 50) // 100
+    return "%d°%02d′%02d.%02d″" % (hundredths // 360000, hundredths // 6000 % 60, hundredths // 100 % 60,
+                                   hundredths % 100)
+
+
+class SpreadsheetEditingTest(ChromiumViews, unittest.TestCase):
+    """The views' tables edited as a spreadsheet, on a 1280 × 720 screen."""
+
+    SMALL = "2.5,2,2\nK1,1000,1000\nA,1200,1150\nA\nK1,L,0\nP1,L,171.45\nP1,S,280.1\nP1\nA,L,0\n"
+
+    @classmethod
+    def setUpClass(cls):
+        cls.driver = bt.chromium(1280, 720)
+
+    def rows(self):
+        return self.page.js("return document.querySelectorAll('#NetworkObservations tbody tr').length")
+
+    def typed_text(self, text, rows):
+        """The view's text box set to `text`, as if typed, and the tables
+        following: `rows` observation rows and the row for a new one."""
+        self.page.js("const t = document.getElementById('NetworkText'); t.value = arguments[0];"
+                     "t.dispatchEvent(new Event('input'));", text)
+        self.page.wait(lambda: self.rows() == rows + 1, "the observations' rows")
+
+    def box(self):
+        return self.page.js("return document.getElementById('NetworkText').value")
+
+    def active(self):
+        return self.page.js("return document.activeElement.id")
+
+    def test_enter_moves_to_the_next_cell_and_rows_are_inserted_removed_and_cleared(self):
+        self.open_view("Network")
+        self.typed_text("", 0)
+        # Along the row, then to the next row's first cell.
+        for c, (value, after) in enumerate([("K1", "NetworkKnown_0_1"), ("1000", "NetworkKnown_0_2"),
+                                            ("1000", "NetworkKnown_1_0")]):
+            bt.type_keys(self.driver, value, Keys.ENTER, into=self.driver.find_element(By.ID, f"NetworkKnown_0_{c}"))
+            self.page.wait(lambda: self.active() == after, after)
+        self.assertEqual(self.box(), "K1,1000,1000\n")
+        self.typed_text(self.SMALL, 4)
+        # Ctrl+Insert: an empty row before P1's direction; the file unchanged.
+        bt.type_keys(self.driver, Keys.CONTROL, Keys.INSERT, into=self.driver.find_element(By.ID, "NetworkObservations_1_1"))
+        self.page.wait(lambda: self.rows() == 6, "the row inserted")
+        self.assertEqual(self.page.js("return document.getElementById('NetworkObservations_1_1').value"), "")
+        self.assertEqual(self.box(), self.SMALL)
+        # Ctrl+Delete on it: removed again.
+        bt.type_keys(self.driver, Keys.CONTROL, Keys.DELETE, into=self.driver.find_element(By.ID, "NetworkObservations_1_1"))
+        self.page.wait(lambda: self.rows() == 5, "the row removed")
+        self.assertEqual(self.box(), self.SMALL)
+        # The context menu on P1's distance: 清除内容, then 删除行 on A's first row.
+        for cell, command, text in (
+                ("NetworkObservations_2_3", "清除内容", self.SMALL.replace("P1,S,280.1", "P1,S,")),
+                ("NetworkObservations_0_2", "删除行", self.SMALL.replace("P1,S,280.1", "P1,S,").replace("K1,L,0\n", ""))):
+            self.page.js("const e = document.getElementById(arguments[0]), r = e.getBoundingClientRect();"
+                         "e.dispatchEvent(new MouseEvent('contextmenu', {clientX: r.left + 5, clientY: r.top + 5,"
+                         " bubbles: true, cancelable: true}));", cell)
+            self.page.wait(lambda: not self.page.js("return document.getElementById('cellMenu').hidden"), "the menu")
+            [button] = [b for b in self.driver.find_elements(By.CSS_SELECTOR, "#cellMenu button") if b.text == command]
+            button.click()
+            self.page.wait(lambda: self.box() == text, command)
+        # A's name went to its next row.
+        self.assertEqual(self.page.js("return document.getElementById('NetworkObservations_0_0').value"), "A")
+        # Delete on a cell's whole text clears the cell.
+        value = self.driver.find_element(By.ID, "NetworkKnown_0_1")
+        self.page.js("arguments[0].focus(); arguments[0].select();", value)
+        bt.type_keys(self.driver, Keys.DELETE)
+        self.page.wait(lambda: "K1,,1000" in self.box(), "the cell cleared")
+
+    def test_a_half_typed_row_keeps_the_drawing(self):
+        self.open_view("Network")
+        self.typed_text(self.SMALL, 4)
+        drawn = lambda: self.page.js("return document.querySelectorAll('#NetworkDrawing svg').length")
+        self.assertEqual(drawn(), 1)
+        bt.type_keys(self.driver, "K1", into=self.driver.find_element(By.ID, "NetworkObservations_4_1"))
+        self.page.wait(lambda: "1 行" in self.text("NetworkUnplaced"), "the row not yet drawn named")
+        self.assertEqual(drawn(), 1)
+        self.assertEqual(self.page.js("return document.getElementById('NetworkObservations_4_2')"
+                                      ".getAttribute('aria-invalid')"), "true")
+
+    def test_the_results_show_what_a_reviewer_looks_for(self):
+        view, name, data, command = FILES[1]  # a connecting traverse, GB18030
+        page_csv, command_out = self.opened_and_calculated(view, name, data, command)
+        values = csv_values(command_out)
+        summary = self.text("NetworkSummary")
+        self.assertIn(values["conclusion"], summary)
+        self.assertIn("s0 = %.2f″" % float(values["s0"]), summary)
+        typed = data.decode("gb18030")
+        for row in self.result_rows("NetworkObservationResults"):
+            if row[3] == "方向":
+                packed = [line.split(",")[2] for line in typed.splitlines() if line.startswith(row[2] + ",L,")]
+                self.assertIn(row[4], [packed_as_dms(p) for p in packed])
+        route = self.result_rows("NetworkClosureResults")[0]
+        self.assertEqual(route[6:10], ["%.1f" % float(values["trav.1.fx"]), "%.1f" % float(values["trav.1.fy"]),
+                                       "%.1f" % float(values["trav.1.f"]), "1/" + values["trav.1.K"]])
+        self.assertEqual(route[10], "%.3f" % float(values["trav.1.length"]))
+        # A level route of 0.1 km and 0.2 km: 0.300, never 0.30000000000000004.
+        self.driver.find_element(By.CSS_SELECTOR, "#networkView .close").click()
+        route_file = "2,L\r\nBM1,100.000\r\nBM2,100.300\r\nBM1,P1,0.1000,0.1\r\nP1,BM2,0.2010,0.2\r\n".encode()
+        self.opened_and_calculated("Level", "短线.txt", route_file, [LEVEL])
+        self.assertEqual(self.result_rows("LevelRouteResults")[0][4], "0.300")
 
 
 class NetworkPhoneTest(ChromiumViews, unittest.TestCase):
