@@ -32,5 +32,7 @@ inline constexpr const char* kGradeSource =
 // The verdicts the report writes beside a judged figure.
 inline constexpr const char* kWithinLimit = "合格";
 inline constexpr const char* kOverLimit = "超限";
+// Beside an estimate shown but not judged: too little redundancy to stand.
+inline constexpr const char* kForReference = "仅供参考";
 
 }  // namespace kestavo

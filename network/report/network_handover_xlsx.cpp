@@ -127,9 +127,15 @@ void precision(lxw_worksheet* sheet, const NetworkReport& r, const Formats& f) {
     judged("χ² 检验统计量 vᵀPv / mβ²", a.chi2.statistic, f.thousandth,
            "[" + fixedText(a.chi2.lower, 3) + ", " + fixedText(a.chi2.upper, 3) + "]",
            a.chi2.passed ? "通过" : "不通过");
-    judged("m_β = √2 · s0（秒）", r.verdict.angleError, f.hundredth,
-           graded ? "≤" + shortestText(traverseLimits(*r.verdict.grade).angleError) + "″" : "",
-           graded ? (r.verdict.angleOver ? kOverLimit : kWithinLimit) : "");
+    // The estimate the report shows, judged only where the report judges
+    // it: with too little redundancy it is for reference, as there.
+    if (r.verdict.angleShown)
+      judged("测角中误差 m_β（秒）", r.verdict.angleError, f.hundredth,
+             graded ? "≤" + shortestText(traverseLimits(*r.verdict.grade).angleError) + "″" : "",
+             !graded                   ? ""
+             : !r.verdict.angleJudged ? kForReference
+             : r.verdict.angleOver    ? kOverLimit
+                                      : kWithinLimit);
   }
   line("最弱点", a.weakest);
   line("可能有粗差的观测", r.verdict.suspect);

@@ -22,7 +22,6 @@ constexpr int kDistanceDecimals = 4;    // observed and adjusted distances, 0.1 
 constexpr int kRedundancyDecimals = 3;
 constexpr int kWDecimals = 2;
 constexpr const char* kSuspectMark = "可能有粗差";
-constexpr const char* kForReference = "仅供参考";
 
 std::string seconds(double s) { return fixedText(s, kSecondDecimals) + "″"; }
 std::string millimetres(double mm) { return fixedText(mm, kMillimetreDecimals); }

@@ -226,7 +226,9 @@ class TraverseCli(unittest.TestCase):
         self.assertEqual(precision["项目"], ("数值", "限差或区间", "评定"))
         low, high = chi_square_quantile(0.025, dof), chi_square_quantile(0.975, dof)
         self.assertEqual(precision["χ² 检验统计量 vᵀPv / mβ²"][1], "[%.3f, %.3f]" % (low, high))
-        self.assertEqual(precision["m_β = √2 · s0（秒）"][1:], ("≤%d″" % FIRST_GRADE["angle"], "合格"))
+        # m_β judged as the CSV judges it, or, where that gives no check, for reference only.
+        verdict = values["check.mbeta"][0] if "check.mbeta" in values else "仅供参考"
+        self.assertEqual(precision["测角中误差 m_β（秒）"][1:], ("≤%d″" % FIRST_GRADE["angle"], verdict))
 
         for sheet in book:
             setup = sheet.page_setup
