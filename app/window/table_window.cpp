@@ -159,8 +159,8 @@ QWidget* TableWindow::buildTables() {
   layout->addWidget(detailsBox);
   layout->addLayout(aprioriRow);
   for (int t = 0; t < static_cast<int>(kind.tables.size()); ++t) {
-    const auto& spec = kind.tables[t];
-    auto* table = new CellTable(named(spec.key).toUtf8().constData(), spec.header, page);
+    const auto& columns = kind.tables[t];
+    auto* table = new CellTable(named(columns.key).toUtf8().constData(), columns.header, page);
     table->edited = [this, t](int row, int column, const std::string& typed) {
       session_->editCell(t, row, column, typed);
       edited();
@@ -177,7 +177,7 @@ QWidget* TableWindow::buildTables() {
       session_->clearCells(t, cells);
       edited();
     };
-    layout->addWidget(new QLabel(qtext(spec.title), page));
+    layout->addWidget(new QLabel(qtext(columns.title), page));
     layout->addWidget(table, t + 1);  // the last table, the observations, the tallest
     tables_.push_back(table);
   }
@@ -202,9 +202,9 @@ QWidget* TableWindow::buildResults() {
   summary_ = plainLabel(named("Summary"), page);
   summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   auto* split = new QSplitter(Qt::Vertical, page);
-  for (const auto& spec : session_->layout().results) {
-    QTableWidget* table = newResultTable(named(spec.key).toUtf8().constData(), page);
-    table->setAccessibleName(qtext(spec.title));
+  for (const auto& resultTable : session_->layout().results) {
+    QTableWidget* table = newResultTable(named(resultTable.key).toUtf8().constData(), page);
+    table->setAccessibleName(qtext(resultTable.title));
     split->addWidget(table);
     results_.push_back(table);
   }

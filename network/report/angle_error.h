@@ -18,8 +18,8 @@ namespace kestavo::net {
 // An estimate of a standard error from r redundant observations has a
 // relative standard error of about 1/√(2r): some 16 % at r = 20. Below that
 // it may be half again or two thirds of the true value by chance alone.
-// The same count of closures is what the national triangulation
-// specification asks before it computes m_β from triangle closures.
+// The same count of closures is what triangulation practice asks for
+// before it computes m_β from triangle closures.
 inline constexpr double kJudgedRedundancy = 20;
 
 // One kind of observation's variance component.
